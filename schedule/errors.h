@@ -1,0 +1,55 @@
+// The four kinds of error that end a schedule run, each with a message for a person that names
+// the field and the text at fault.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace depreciation {
+
+enum class ErrorKind { Conversion, Overflow, FloatingPoint, Control };
+
+// "conversion error", "overflow error", "floating-point error" or "control error".
+std::string_view KindName(ErrorKind kind);
+
+class ScheduleError : public std::runtime_error {
+ public:
+  ScheduleError(ErrorKind kind, const std::string& message);
+  ErrorKind Kind() const noexcept { return kind_; }
+
+ private:
+  ErrorKind kind_;
+};
+
+// A text that does not convert to the number or date asked for.
+class ConversionError : public ScheduleError {
+ public:
+  explicit ConversionError(const std::string& message)
+      : ScheduleError(ErrorKind::Conversion, message) {}
+};
+
+// A value too large for a 16-bit integer or for single precision, or a counter past 32767.
+class OverflowError : public ScheduleError {
+ public:
+  explicit OverflowError(const std::string& message)
+      : ScheduleError(ErrorKind::Overflow, message) {}
+};
+
+// An arithmetic step that gave an invalid operation, a division by zero or an overflow.
+class FloatingPointError : public ScheduleError {
+ public:
+  explicit FloatingPointError(const std::string& message)
+      : ScheduleError(ErrorKind::FloatingPoint, message) {}
+};
+
+// An operation on the schedule list or a read of an input field that failed.
+class ControlError : public ScheduleError {
+ public:
+  explicit ControlError(const std::string& message) : ScheduleError(ErrorKind::Control, message) {}
+};
+
+// `text` in double quotes, for messages: "Value: \"12a\" is not a number".
+std::string Quoted(std::string_view text);
+
+}  // namespace depreciation

@@ -1,0 +1,12 @@
+// The names by which messages refer to the three input fields: the captions of their labels.
+#pragma once
+
+#include <string_view>
+
+namespace depreciation {
+
+inline constexpr std::string_view kPurchaseDateField = "Purchase Date";
+inline constexpr std::string_view kValueField = "Value";
+inline constexpr std::string_view kLifeTimeField = "LifeTime(Year)";
+
+}  // namespace depreciation

@@ -1,0 +1,48 @@
+// What the schedule calculation needs of its surroundings: the texts of the three input fields,
+// and the schedule list, a list of rows of six text cells. A window, an in-memory list and test
+// doubles each implement these. Any operation may fail by throwing; the calculation reports
+// such a failure as a control error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace depreciation {
+
+// The SubItems of a schedule row.
+inline constexpr int kBroughtForward = 1;  // B/F
+inline constexpr int kDay = 2;
+inline constexpr int kDepreciation = 3;
+inline constexpr int kAccumulate = 4;
+inline constexpr int kCarriedForward = 5;  // C/F
+
+// The three input fields; each read returns the field's current text.
+class InputFields {
+ public:
+  virtual ~InputFields() = default;
+  virtual std::string PurchaseDateText() = 0;  // txtPurchaseDate, day first
+  virtual std::string ValueText() = 0;         // txtValue
+  virtual std::string LifeTimeText() = 0;      // cboLifeTime's text field
+};
+
+// One row of the schedule list. Its own text is the Year; SubItems 1 to 5 are B/F, Day,
+// Depreciation, Accumulate and C/F. A cell returns exactly the text last written to it.
+class ListItem {
+ public:
+  virtual ~ListItem() = default;
+  virtual std::string SubItems(int index) = 0;
+  virtual void SetSubItems(int index, const std::string& text) = 0;
+};
+
+// The rows of the schedule list, in the order they were added.
+class ListItems {
+ public:
+  virtual ~ListItems() = default;
+  virtual void Clear() = 0;
+  // Appends a row whose own text is `year` in decimal digits.
+  virtual void Add(std::int16_t year) = 0;
+  // The row at a 1-based position; the reference is good until the next call on the list.
+  virtual ListItem& Item(int position) = 0;
+};
+
+}  // namespace depreciation
