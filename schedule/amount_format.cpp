@@ -55,21 +55,20 @@ Cents RoundShortestDecimal(T value) {
   std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
                   exponentText.data() + exponentText.size(), exponent);
 
-  // Digits before the point: the first significant digit stands at 10^exponent.
-  const long integerLength = exponent + 1L;
-  const long significantLength = static_cast<long>(significant.size());
+  // Lay the significant digits out around the point: the first stands at 10^exponent.
   std::string integerPart;
   std::string fraction;
-  if (integerLength <= 0) {
-    // Smaller than 0.001: nothing reaches the third decimal, so it rounds to zero.
-    if (integerLength < -2) significant = "0";
-    fraction = std::string(static_cast<std::size_t>(integerLength < -2 ? 0 : -integerLength), '0') +
-               significant;
-  } else if (integerLength >= significantLength) {
-    integerPart = significant + std::string(static_cast<std::size_t>(integerLength - significantLength), '0');
+  if (exponent < 0) {
+    // Below 0.001 nothing reaches the third decimal place, so the fraction stays zero.
+    if (exponent >= -3) {
+      fraction.assign(static_cast<std::size_t>(-exponent - 1), '0');
+      fraction.append(significant);
+    }
   } else {
-    integerPart = significant.substr(0, static_cast<std::size_t>(integerLength));
-    fraction = significant.substr(static_cast<std::size_t>(integerLength));
+    const auto integerLength = static_cast<std::size_t>(exponent) + 1;
+    integerPart = significant.substr(0, integerLength);
+    integerPart.resize(integerLength, '0');
+    if (significant.size() > integerLength) fraction = significant.substr(integerLength);
   }
   fraction.resize(std::max<std::size_t>(fraction.size(), 3), '0');
 

@@ -70,7 +70,6 @@ class Surroundings {
     return "Schedule list, row " + DecimalText(position) + " sub-item " + DecimalText(index);
   }
 
-
   InputFields& fields_;
   ListItems& list_;
 };
@@ -104,8 +103,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
   io.Clear();
 
   const float assetValue = TextToSingle(io.ValueText(), kValueField);
-  std::int16_t currentYear = static_cast<std::int16_t>(
-      Year(DateValue(io.PurchaseDateText(), kPurchaseDateField)));
+  std::int16_t currentYear =
+      static_cast<std::int16_t>(Year(DateValue(io.PurchaseDateText(), kPurchaseDateField)));
 
   const std::string valueText = io.ValueText();
   const std::string lifeText = io.LifeTimeText();
@@ -114,9 +113,9 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
   const double quotient = CheckedQuotient(value, life, [&] {
     return FieldText(kValueField, valueText) + " divided by " + FieldText(kLifeTimeField, lifeText);
   });
-  const float annualCharge =
-      NumberToSingle(RoundToCents(quotient), "The annual charge of " + FieldText(kValueField, valueText) +
-                                                 " over " + FieldText(kLifeTimeField, lifeText));
+  const float annualCharge = NumberToSingle(
+      RoundToCents(quotient), "The annual charge of " + FieldText(kValueField, valueText) +
+                                  " over " + FieldText(kLifeTimeField, lifeText));
 
   const std::string lastRowLifeText = io.LifeTimeText();
   const std::int16_t lastRowNumber = NearestInt16(
@@ -149,7 +148,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
         return "Depreciation of " + yearDigits + ", " + ShortestText(annualCharge) + " over " +
                ShortestText(divisor) + " times " + dayText + " days";
       };
-      const double perDay = CheckedQuotient(static_cast<double>(annualCharge), divisor, describeCharge);
+      const double perDay =
+          CheckedQuotient(static_cast<double>(annualCharge), divisor, describeCharge);
       io.SetCell(rowNumber, kDepreciation,
                  FormatAmount(CheckedProduct(dayCount, perDay, describeCharge)));
     } else if (LifeTimePlusOne(io.LifeTimeText()) == static_cast<double>(rowNumber)) {
@@ -158,7 +158,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(startOfYear, anniversary)));
       // The last year writes off the whole remaining balance, whatever its day count.
       const std::string broughtForwardText = io.Cell(rowNumber, kBroughtForward);
-      io.SetCell(rowNumber, kDepreciation, FormatAmount(broughtForwardText, "B/F of " + yearDigits));
+      io.SetCell(rowNumber, kDepreciation,
+                 FormatAmount(broughtForwardText, "B/F of " + yearDigits));
     } else {
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
       io.SetCell(rowNumber, kDepreciation, FormatAmount(annualCharge));

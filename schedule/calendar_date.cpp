@@ -61,7 +61,8 @@ Date DateValue(std::string_view text, std::string_view field) {
     throw ConversionError(std::string(field) + ": " + Quoted(text) +
                           " is not a date (years run from 100 to 9999)");
   }
-  const Date date{std::chrono::year{year.value}, std::chrono::month{static_cast<unsigned>(month.value)},
+  const Date date{std::chrono::year{year.value},
+                  std::chrono::month{static_cast<unsigned>(month.value)},
                   std::chrono::day{static_cast<unsigned>(day.value)}};
   if (!date.ok()) ThrowNotADate(text, field);
   return date;

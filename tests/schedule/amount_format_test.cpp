@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{-0.004, ".00"}, FormatCase{999.995, "1,000.00"},
                     FormatCase{99999.999, "100,000.00"}, FormatCase{1e-300, ".00"},
                     FormatCase{1600.0000000000002, "1,600.00"}, FormatCase{100, "100.00"},
-                    FormatCase{1000, "1,000.00"}, FormatCase{123456789012.345, "123,456,789,012.35"}));
+                    FormatCase{1000, "1,000.00"},
+                    FormatCase{123456789012.345, "123,456,789,012.35"}));
 
 TEST(AmountFormat, SingleStartsFromItsOwnShortestDecimal) {
   EXPECT_EQ(FormatAmount(123456.78f), "123,456.78");  // the single is 123456.78125

@@ -150,16 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"NegativeLife", "15/03/2003", "10000", "-1", ErrorKind::Conversion,
                     "LifeTime(Year): \"-1\" is not a life time; it is a whole number of years", 0},
         FailingCase{"FractionalLife", "15/03/2003", "10000", "2.5", ErrorKind::Conversion,
-                    "LifeTime(Year): \"2.5\" is not a life time; it is a whole number of years",
-                    0},
+                    "LifeTime(Year): \"2.5\" is not a life time; it is a whole number of years", 0},
         FailingCase{"ZeroLife", "15/03/2003", "10000", "0", ErrorKind::FloatingPoint,
                     "Value \"10000\" divided by LifeTime(Year) \"0\": division by zero", 0},
         FailingCase{"ZeroValueAndLife", "15/03/2003", "0", "0", ErrorKind::FloatingPoint,
                     "Value \"0\" divided by LifeTime(Year) \"0\": invalid operation", 0},
-        FailingCase{"ValueTooLarge", "15/03/2003", "1" + std::string(39, '0'), "5",
-                    ErrorKind::Overflow,
-                    "Value: \"1" + std::string(39, '0') + "\" is too large for single precision",
-                    0},
+        FailingCase{
+            "ValueTooLarge", "15/03/2003", "1" + std::string(39, '0'), "5", ErrorKind::Overflow,
+            "Value: \"1" + std::string(39, '0') + "\" is too large for single precision", 0},
         FailingCase{"LifeBeyond16Bits", "15/03/2003", "10000", "32767", ErrorKind::Overflow,
                     "LifeTime(Year) \"32767\" plus 1 is outside the range -32768 to 32767", 0},
         FailingCase{"PastYear9999", "15/03/9998", "10000", "5", ErrorKind::Conversion,
@@ -173,8 +171,8 @@ TEST(CalculateSchedule, RunPastYear9999KeepsItsCompleteRows) {
   MemoryList list;
   EXPECT_THROW(CalculateSchedule(inputs, list), ConversionError);
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_EQ(list.Cells(2), (RowCells{"9999", "8,400.00", "365", "2,000.00", "3,600.00",
-                                     "6,400.00"}));
+  EXPECT_EQ(list.Cells(2),
+            (RowCells{"9999", "8,400.00", "365", "2,000.00", "3,600.00", "6,400.00"}));
 }
 
 // A list that records its operations and fails on its k-th one.
@@ -234,8 +232,8 @@ TEST(CalculateSchedule, ListOperationsInOrderWithReadBacks) {
     if (operation.rfind("Item", 0) != 0) cellOperations.push_back(operation);
   }
   const std::vector<std::string> expected = {
-      "Clear", "Add 2003", "set 1", "set 2", "get 2", "set 3", "get 3", "set 4", "set 5",
-      "Add 2004", "set 1", "set 2", "get 1", "set 3", "get 3", "set 4", "set 5"};
+      "Clear",    "Add 2003", "set 1", "set 2", "get 2", "set 3", "get 3", "set 4", "set 5",
+      "Add 2004", "set 1",    "set 2", "get 1", "set 3", "get 3", "set 4", "set 5"};
   EXPECT_EQ(cellOperations, expected);
   // The row is asked for anew for every cell.
   EXPECT_EQ(list.Log().size(), expected.size() * 2 - 3);

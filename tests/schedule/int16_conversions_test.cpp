@@ -9,8 +9,8 @@ namespace depreciation {
 namespace {
 
 TEST(Int16Conversions, NearestIntegerWithHalvesAwayFromZero) {
-  const std::pair<double, int> cases[] = {{3.2, 3},         {5.7, 6},       {3.5, 4},
-                                          {-3.5, -4},       {2.5, 3},       {0.4, 0},
+  const std::pair<double, int> cases[] = {{3.2, 3},         {5.7, 6},         {3.5, 4},
+                                          {-3.5, -4},       {2.5, 3},         {0.4, 0},
                                           {32767.4, 32767}, {-32768, -32768}, {-32768.4, -32768}};
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(NearestInt16(value, "x"), expected) << value;
@@ -24,7 +24,8 @@ TEST(Int16Conversions, OutsideTheRangeIsAnOverflowError) {
   try {
     NearestInt16(40001, "LifeTime(Year) \"40000\" plus 1");
   } catch (const OverflowError& error) {
-    EXPECT_STREQ(error.what(), "LifeTime(Year) \"40000\" plus 1 is outside the range -32768 to 32767");
+    EXPECT_STREQ(error.what(),
+                 "LifeTime(Year) \"40000\" plus 1 is outside the range -32768 to 32767");
   }
 }
 

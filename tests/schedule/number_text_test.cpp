@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{".00", 0}, ReadCase{"5.", 5}, ReadCase{"0", 0},
                     ReadCase{"-400.00", -400}, ReadCase{"+7", 7}, ReadCase{"12,345,678", 12345678},
                     ReadCase{"1,234,567.50", 1234567.5}, ReadCase{"  42\t", 42},
-                    ReadCase{"-.5", -0.5}, ReadCase{"0001", 1}, ReadCase{"0." + std::string(999, '0') + "1", 0}));
+                    ReadCase{"-.5", -0.5}, ReadCase{"0001", 1},
+                    ReadCase{"0." + std::string(999, '0') + "1", 0}));
 
 class RejectsText : public testing::TestWithParam<std::string> {};
 
@@ -50,7 +51,8 @@ TEST_P(RejectsText, AsConversionErrorNamingFieldAndText) {
 INSTANTIATE_TEST_SUITE_P(Forms, RejectsText,
                          testing::Values("", " ", ".", "-", "+", "12a", "16,00", ",100", "1,6000",
                                          "1,,000", "1 000", "1e5", "$5", "5-", "--5", "+-5",
-                                         "1.2.3", "1.5,0", "0x10", "inf", "nan", "- 5", "1,000,00"));
+                                         "1.2.3", "1.5,0", "0x10", "inf", "nan", "- 5",
+                                         "1,000,00"));
 
 TEST(NumberText, SingleIsNearestToTheDecimalNotToTheDouble) {
   // Rounding to double first and then to single would give the other neighbour here.
