@@ -1,0 +1,130 @@
+#include "form1.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "calculate_schedule.h"
+#include "form1_layout.h"
+#include "form1_texts.h"
+#include "form_fields.h"
+#include "list_view_items.h"
+#include "schedule_list_view.h"
+
+#include "icons/depreciation-16.xpm"
+#include "icons/depreciation-32.xpm"
+
+namespace depreciation {
+namespace {
+
+QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& accessibleName) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setAccessibleName(accessibleName);
+  return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (buddy != nullptr) label->setBuddy(buddy);
+  return label;
+}
+
+QIcon BarCodeIcon() {
+  QIcon icon;
+  icon.addPixmap(QPixmap(depreciation_32_xpm));
+  icon.addPixmap(QPixmap(depreciation_16_xpm));
+  return icon;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  setObjectName("Form1");
+  setWindowTitle(kWindowCaption);
+  setWindowIcon(BarCodeIcon());
+
+  txtPurchaseDate = MakeTextBox(this, "txtPurchaseDate", kLabel1Caption);
+  txtValue = MakeTextBox(this, "txtValue", kLabel2Caption);
+
+  cboLifeTime = new QComboBox(this);
+  cboLifeTime->setObjectName("cboLifeTime");
+  cboLifeTime->setAccessibleName(kLabel3Caption);
+  cboLifeTime->setEditable(true);
+  // A typed life time stays in the text field and is never added to the list.
+  cboLifeTime->setInsertPolicy(QComboBox::NoInsert);
+  cboLifeTime->addItems(kLifeTimeEntries);
+  cboLifeTime->setCurrentText(kInitialLifeTime);
+
+  ListView1 = new ScheduleListView(this);
+  ListView1->setObjectName("ListView1");
+
+  cmdCalulate = new QPushButton(kCalculateCaption, this);
+  cmdCalulate->setObjectName("cmdCalulate");
+
+  Label1 = MakeLabel(this, "Label1", kLabel1Caption, txtPurchaseDate);
+  Label2 = MakeLabel(this, "Label2", kLabel2Caption, txtValue);
+  Label3 = MakeLabel(this, "Label3", kLabel3Caption, cboLifeTime);
+  Label4 = MakeLabel(this, "Label4", kLabel4Caption, nullptr);
+
+  setTabOrder(txtPurchaseDate, txtValue);
+  setTabOrder(txtValue, cboLifeTime);
+  setTabOrder(cboLifeTime, ListView1);
+  setTabOrder(ListView1, cmdCalulate);
+
+  LayOut();
+
+  connect(cmdCalulate, &QPushButton::clicked, this, &Form1::cmdCalulate_Click);
+  // Enter in any input field presses the button as well.
+  connect(txtPurchaseDate, &QLineEdit::returnPressed, this, &Form1::cmdCalulate_Click);
+  connect(txtValue, &QLineEdit::returnPressed, this, &Form1::cmdCalulate_Click);
+  connect(cboLifeTime->lineEdit(), &QLineEdit::returnPressed, this, &Form1::cmdCalulate_Click);
+
+  errorReport_ = ShowErrorMessageBox;
+  txtPurchaseDate->setFocus();
+}
+
+void Form1::LayOut() {
+  scale_ = LayoutScale(fontMetrics());
+  setFixedSize(ScaledPixels(kClientWidthTwips, scale_), ScaledPixels(kClientHeightTwips, scale_));
+  txtPurchaseDate->setGeometry(ScaledRect(kPurchaseDateRect, scale_));
+  txtValue->setGeometry(ScaledRect(kValueRect, scale_));
+  cboLifeTime->setGeometry(ScaledRect(kLifeTimeRect, scale_));
+  ListView1->setGeometry(ScaledRect(kListViewRect, scale_));
+  cmdCalulate->setGeometry(ScaledRect(kCalculateRect, scale_));
+  Label1->setGeometry(ScaledRect(kLabel1Rect, scale_));
+  Label2->setGeometry(ScaledRect(kLabel2Rect, scale_));
+  Label3->setGeometry(ScaledRect(kLabel3Rect, scale_));
+  Label4->setGeometry(ScaledRect(kLabel4Rect, scale_));
+  for (int column = 0; column < static_cast<int>(kColumnWidthsTwips.size()); ++column) {
+    ListView1->setColumnWidth(
+        column, ScaledPixels(kColumnWidthsTwips[static_cast<std::size_t>(column)], scale_));
+  }
+}
+
+void Form1::cmdCalulate_Click() {
+  FormFields fields(*txtPurchaseDate, *txtValue, *cboLifeTime);
+  ListViewItems items(*ListView1);
+  try {
+    CalculateSchedule(fields, items);
+  } catch (const ScheduleError& error) {
+    errorReport_(*this, error);
+  }
+}
+
+void ShowErrorMessageBox(QWidget& window, const ScheduleError& error) {
+  QString kind = QString::fromUtf8(KindName(error.Kind()));
+  kind[0] = kind[0].toUpper();
+  QMessageBox box(QMessageBox::Warning, kWindowCaption, kind, QMessageBox::Ok, &window);
+  box.setInformativeText(QString::fromStdString(error.what()));
+  box.exec();
+}
+
+}  // namespace depreciation

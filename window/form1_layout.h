@@ -1,0 +1,44 @@
+// The fixed arrangement of the main window, in twips, and the single factor by which it is
+// scaled so that the window's font fits every caption, heading and date text.
+#pragma once
+
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+namespace depreciation {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+struct TwipsRect {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+inline constexpr int kClientWidthTwips = 7755;
+inline constexpr int kClientHeightTwips = 2625;
+
+inline constexpr TwipsRect kPurchaseDateRect{1320, 360, 1215, 315};
+inline constexpr TwipsRect kValueRect{2760, 360, 1575, 315};
+inline constexpr TwipsRect kLifeTimeRect{4560, 360, 975, 330};
+inline constexpr TwipsRect kListViewRect{120, 840, 7575, 1695};
+inline constexpr TwipsRect kCalculateRect{5760, 240, 1335, 495};
+inline constexpr TwipsRect kLabel1Rect{1320, 120, 1215, 255};
+inline constexpr TwipsRect kLabel2Rect{2760, 120, 1455, 255};
+inline constexpr TwipsRect kLabel3Rect{4560, 120, 1095, 255};
+inline constexpr TwipsRect kLabel4Rect{360, 360, 975, 255};
+
+inline constexpr std::array<int, 6> kColumnWidthsTwips{600, 1440, 800, 1440, 1440, 1440};
+
+// The factor (1 or more) at which every caption, heading and date text fits at `metrics`.
+double LayoutScale(const QFontMetrics& metrics);
+
+// A length or rectangle in twips as pixels at `scale`.
+int ScaledPixels(int twips, double scale);
+QRect ScaledRect(const TwipsRect& rect, double scale);
+
+}  // namespace depreciation

@@ -1,0 +1,47 @@
+#include "list_view_items.h"
+
+#include <QString>
+
+#include "errors.h"
+#include "int16_conversions.h"
+
+namespace depreciation {
+namespace {
+
+void CheckSubItemIndex(int index) {
+  if (index < 1 || index > 5) {
+    throw ControlError("Schedule list: there is no sub-item " + DecimalText(index) +
+                       " (they run from 1 to 5)");
+  }
+}
+
+}  // namespace
+
+void ListViewItems::Clear() {
+  row_.item = nullptr;
+  view_.clear();
+}
+
+void ListViewItems::Add(std::int16_t year) { view_.AppendRow(QString::number(year)); }
+
+ListItem& ListViewItems::Item(int position) {
+  QTreeWidgetItem* item = position >= 1 ? view_.topLevelItem(position - 1) : nullptr;
+  if (item == nullptr) {
+    throw ControlError("Schedule list: there is no row " + DecimalText(position) + " (it has " +
+                       DecimalText(view_.topLevelItemCount()) + ")");
+  }
+  row_.item = item;
+  return row_;
+}
+
+std::string ListViewItems::Row::SubItems(int index) {
+  CheckSubItemIndex(index);
+  return item->text(index).toStdString();
+}
+
+void ListViewItems::Row::SetSubItems(int index, const std::string& text) {
+  CheckSubItemIndex(index);
+  item->setText(index, QString::fromStdString(text));
+}
+
+}  // namespace depreciation

@@ -1,0 +1,13 @@
+// Starts the program with its one window; closing the window ends it.
+#include <QApplication>
+
+#include "form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Depreciation");
+  QGuiApplication::setDesktopFileName("depreciation");
+  depreciation::Form1 window;
+  window.show();
+  return QApplication::exec();
+}
