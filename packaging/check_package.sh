@@ -15,7 +15,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 
 status=0
-for path in ./usr/bin/depreciation ./usr/share/applications/depreciation.desktop \
+for path in ./usr/bin/depreciation ./usr/bin/depreciation-schedule ./usr/share/applications/depreciation.desktop \
             ./usr/share/icons/hicolor/16x16/apps/depreciation.xpm \
             ./usr/share/icons/hicolor/32x32/apps/depreciation.xpm "$@"; do
   [ "$path" = "$build" ] && continue
