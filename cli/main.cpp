@@ -16,9 +16,7 @@ constexpr int kSuccess = 0;
 constexpr int kFailedRun = 1;
 constexpr int kUsageError = 2;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   CLI::App app{
       "Draws up the straight-line depreciation schedule of one asset: one row per calendar "
       "year with Year, B/F, Day, Depreciation, Accumulate and C/F.",
@@ -66,4 +64,16 @@ int main(int argc, char** argv) {
   std::cout.flush();
   if (status != kSuccess) std::cerr << failure << '\n';
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::exception& failure) {
+    // Nothing but running out of memory or a broken output stream gets here.
+    std::cerr << "depreciation-schedule: " << failure.what() << '\n';
+    return kFailedRun;
+  }
 }

@@ -138,7 +138,7 @@ float NumberToSingle(double value, std::string_view what) {
 std::string ShortestText(double value) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+  return {buffer.data(), result.ptr};
 }
 
 }  // namespace depreciation

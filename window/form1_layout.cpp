@@ -33,8 +33,8 @@ QRect ScaledRect(const TwipsRect& rect, double scale) {
   const int left = ScaledPixels(rect.left, scale);
   const int top = ScaledPixels(rect.top, scale);
   // Edges are scaled, not sizes, so that neighbours keep meeting where they met.
-  return QRect(left, top, ScaledPixels(rect.left + rect.width, scale) - left,
-               ScaledPixels(rect.top + rect.height, scale) - top);
+  return {left, top, ScaledPixels(rect.left + rect.width, scale) - left,
+          ScaledPixels(rect.top + rect.height, scale) - top};
 }
 
 double LayoutScale(const QFontMetrics& metrics) {
