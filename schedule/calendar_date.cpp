@@ -29,42 +29,49 @@ DigitRun TakeDigits(std::string_view& text) {
   return run;
 }
 
-[[noreturn]] void ThrowNotADate(std::string_view text, std::string_view field) {
-  throw ConversionError(std::string(field) + ": " + Quoted(text) + " is not a date (dd/mm/yyyy)");
+struct DateParts {
+  DigitRun day;
+  DigitRun month;
+  DigitRun year;
+};
+
+// Day, month and year of a day-first text with one separator used twice; their digits are
+// checked for length and range by the caller.
+std::optional<DateParts> SplitDate(std::string_view rest) {
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+  DateParts parts;
+  parts.day = TakeDigits(rest);
+  const std::string_view separator = rest.substr(0, 1);
+  if (separator.empty() || !IsSeparator(separator[0])) return std::nullopt;
+  rest.remove_prefix(1);
+  parts.month = TakeDigits(rest);
+  if (rest.substr(0, 1) != separator) return std::nullopt;
+  rest.remove_prefix(1);
+  parts.year = TakeDigits(rest);
+  if (!rest.empty()) return std::nullopt;
+  return parts;
 }
 
 }  // namespace
 
 Date DateValue(std::string_view text, std::string_view field) {
-  std::string_view rest = text;
-  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
-
-  const DigitRun day = TakeDigits(rest);
-  if (day.length < 1 || day.length > 2 || rest.empty() || !IsSeparator(rest.front())) {
-    ThrowNotADate(text, field);
+  const auto parts = SplitDate(text);
+  const auto refuse = [&](std::string_view why) {
+    return ConversionError(std::string(field) + ": " + Quoted(text) + " " + std::string(why));
+  };
+  if (!parts || parts->day.length < 1 || parts->day.length > 2 || parts->month.length < 1 ||
+      parts->month.length > 2 || parts->year.length < 1) {
+    throw refuse("is not a date (dd/mm/yyyy)");
   }
-  const char separator = rest.front();
-  rest.remove_prefix(1);
-  const DigitRun month = TakeDigits(rest);
-  if (month.length < 1 || month.length > 2 || rest.empty() || rest.front() != separator) {
-    ThrowNotADate(text, field);
+  if (parts->year.length <= 2) throw refuse("has a short year; type the year in full (dd/mm/yyyy)");
+  if (parts->year.value < kFirstYear || parts->year.value > kLastYear) {
+    throw refuse("is not a date (years run from 100 to 9999)");
   }
-  rest.remove_prefix(1);
-  const DigitRun year = TakeDigits(rest);
-  if (!rest.empty() || year.length < 1) ThrowNotADate(text, field);
-  if (year.length <= 2) {
-    throw ConversionError(std::string(field) + ": " + Quoted(text) +
-                          " has a short year; type the year in full (dd/mm/yyyy)");
-  }
-  if (year.value < kFirstYear || year.value > kLastYear) {
-    throw ConversionError(std::string(field) + ": " + Quoted(text) +
-                          " is not a date (years run from 100 to 9999)");
-  }
-  const Date date{std::chrono::year{year.value},
-                  std::chrono::month{static_cast<unsigned>(month.value)},
-                  std::chrono::day{static_cast<unsigned>(day.value)}};
-  if (!date.ok()) ThrowNotADate(text, field);
+  const Date date{std::chrono::year{parts->year.value},
+                  std::chrono::month{static_cast<unsigned>(parts->month.value)},
+                  std::chrono::day{static_cast<unsigned>(parts->day.value)}};
+  if (!date.ok()) throw refuse("is not a date (dd/mm/yyyy)");
   return date;
 }
 

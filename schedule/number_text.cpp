@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -63,9 +64,7 @@ std::optional<std::string> PlainNumberText(std::string_view text) {
       point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
   const auto integerDigits = UngroupedDigits(integerPart);
   if (!integerDigits) return std::nullopt;
-  for (char c : fractionPart) {
-    if (!IsDigit(c)) return std::nullopt;
-  }
+  if (!std::all_of(fractionPart.begin(), fractionPart.end(), IsDigit)) return std::nullopt;
   if (integerDigits->empty() && fractionPart.empty()) return std::nullopt;
   plain += integerDigits->empty() ? std::string("0") : *integerDigits;
   if (!fractionPart.empty()) {

@@ -53,9 +53,9 @@ double LayoutScale(const QFontMetrics& metrics) {
       {kHeadings[5], kColumnWidthsTwips[5], kHeadingPadding},
   };
   double scale = 1.0;
-  for (const auto& [text, roomTwips, padding] : widths) {
-    const double needed = metrics.horizontalAdvance(text) + padding;
-    scale = std::max(scale, needed * kTwipsPerPixel / roomTwips);
+  for (const TextRoom& room : widths) {
+    const double needed = metrics.horizontalAdvance(room.text) + room.paddingPixels;
+    scale = std::max(scale, needed * kTwipsPerPixel / room.roomTwips);
   }
   const double lineHeight = metrics.height();
   scale = std::max(scale, lineHeight * kTwipsPerPixel / kLabel1Rect.height);

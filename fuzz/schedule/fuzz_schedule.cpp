@@ -1,5 +1,6 @@
 // Splits the input at line ends into the purchase date, value and life time texts, runs the
 // calculation on the in-memory list, and checks what the list holds afterwards.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,8 @@ void Check(bool condition, const char* what, const std::string& detail) {
 }
 
 bool IsDecimalDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
