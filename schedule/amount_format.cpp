@@ -23,6 +23,19 @@ struct Cents {
   std::array<char, 320> digits;
 };
 
+// Takes `length` digits of `cents`, the last two of them cents, drops the leading zeros of the
+// integer part and keeps the sign only for a value that is not zero.
+void Normalise(Cents& cents, std::size_t length, bool negative) {
+  std::size_t first = 0;
+  while (first < length - 2 && cents.digits[first] == '0') ++first;
+  std::memmove(cents.digits.data(), cents.digits.data() + first, length - first);
+  length -= first;
+  cents.integerLength = length - 2;
+  bool nonZero = false;
+  for (std::size_t i = 0; i < length; ++i) nonZero = nonZero || cents.digits[i] != '0';
+  cents.negative = negative && nonZero;
+}
+
 // Writes a whole number of cents as the digits of `cents`.
 void SetWholeCents(std::uint64_t count, bool negative, Cents& cents) {
   std::array<char, 24> reversed;
@@ -32,13 +45,8 @@ void SetWholeCents(std::uint64_t count, bool negative, Cents& cents) {
     count /= 10;
   } while (count > 0);
   while (length < 3) reversed[length++] = '0';
-  // No leading zeros in the integer part; a value below 1 keeps none.
-  while (length > 2 && reversed[length - 1] == '0') --length;
   for (std::size_t i = 0; i < length; ++i) cents.digits[i] = reversed[length - 1 - i];
-  cents.integerLength = length - 2;
-  bool nonZero = false;
-  for (std::size_t i = 0; i < length; ++i) nonZero = nonZero || cents.digits[i] != '0';
-  cents.negative = negative && nonZero;
+  Normalise(cents, length, negative);
 }
 
 // The shortest decimal of a single below 2^24, rounded to cents, without the general digit
@@ -133,15 +141,7 @@ void RoundShortestDecimal(T value, Cents& cents) {
       cents.digits[position] = '0';
     }
   }
-  std::size_t first = 0;
-  while (first < length - 2 && cents.digits[first] == '0') ++first;
-  std::memmove(cents.digits.data(), cents.digits.data() + first, length - first);
-  length -= first;
-  cents.integerLength = length - 2;
-
-  bool nonZero = false;
-  for (std::size_t i = 0; i < length; ++i) nonZero = nonZero || cents.digits[i] != '0';
-  cents.negative = negative && nonZero;
+  Normalise(cents, length, negative);
 }
 
 template <typename T>

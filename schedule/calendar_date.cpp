@@ -4,12 +4,11 @@
 #include <string>
 
 #include "errors.h"
+#include "text_scan.h"
 
 namespace depreciation {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSeparator(char c) { return c == '/' || c == '-' || c == '.'; }
 
 // Reads a run of digits from the front of `text`; its length and value.
@@ -38,8 +37,7 @@ struct DateParts {
 // Day, month and year of a day-first text with one separator used twice; their digits are
 // checked for length and range by the caller.
 std::optional<DateParts> SplitDate(std::string_view rest) {
-  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+  rest = TrimBlanks(rest);
   DateParts parts;
   parts.day = TakeDigits(rest);
   const std::string_view separator = rest.substr(0, 1);

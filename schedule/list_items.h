@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "errors.h"
+
 namespace depreciation {
 
 // The SubItems of a schedule row.
@@ -44,5 +46,10 @@ class ListItems {
   // The row at a 1-based position; the reference is good until the next call on the list.
   virtual ListItem& Item(int position) = 0;
 };
+
+// For implementations of ListItems: ControlError unless `index` is a SubItems index, 1 to 5.
+void CheckSubItemIndex(int index);
+// For implementations of ListItems: the ControlError for a position that holds no row.
+ControlError NoSuchRowError(int position, int rowCount);
 
 }  // namespace depreciation

@@ -10,10 +10,7 @@ void MemoryList::Clear() { rows_.clear(); }
 void MemoryList::Add(std::int16_t year) { rows_.emplace_back(DecimalText(year)); }
 
 const MemoryList::Row& MemoryList::RowAt(int position) const {
-  if (position < 1 || position > Count()) {
-    throw ControlError("Schedule list: there is no row " + DecimalText(position) + " (it has " +
-                       DecimalText(Count()) + ")");
-  }
+  if (position < 1 || position > Count()) throw NoSuchRowError(position, Count());
   return rows_[static_cast<std::size_t>(position - 1)];
 }
 
@@ -22,10 +19,7 @@ ListItem& MemoryList::Item(int position) { return const_cast<Row&>(RowAt(positio
 const RowCells& MemoryList::Cells(int position) const { return RowAt(position).Cells(); }
 
 std::string& MemoryList::Row::Cell(int index) {
-  if (index < 1 || index >= kCellCount) {
-    throw ControlError("Schedule list: there is no sub-item " + DecimalText(index) +
-                       " (they run from 1 to 5)");
-  }
+  CheckSubItemIndex(index);
   return cells_[static_cast<std::size_t>(index)];
 }
 

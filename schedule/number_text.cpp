@@ -10,18 +10,10 @@
 #include <system_error>
 
 #include "errors.h"
+#include "text_scan.h"
 
 namespace depreciation {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The integer digits of `part` with their commas removed, when the commas (if any) group the
 // digits in threes counted from the right.

@@ -2,20 +2,7 @@
 
 #include <QString>
 
-#include "errors.h"
-#include "int16_conversions.h"
-
 namespace depreciation {
-namespace {
-
-void CheckSubItemIndex(int index) {
-  if (index < 1 || index > 5) {
-    throw ControlError("Schedule list: there is no sub-item " + DecimalText(index) +
-                       " (they run from 1 to 5)");
-  }
-}
-
-}  // namespace
 
 void ListViewItems::Clear() {
   row_.item = nullptr;
@@ -26,10 +13,7 @@ void ListViewItems::Add(std::int16_t year) { view_.AppendRow(QString::number(yea
 
 ListItem& ListViewItems::Item(int position) {
   QTreeWidgetItem* item = position >= 1 ? view_.topLevelItem(position - 1) : nullptr;
-  if (item == nullptr) {
-    throw ControlError("Schedule list: there is no row " + DecimalText(position) + " (it has " +
-                       DecimalText(view_.topLevelItemCount()) + ")");
-  }
+  if (item == nullptr) throw NoSuchRowError(position, view_.topLevelItemCount());
   row_.item = item;
   return row_;
 }

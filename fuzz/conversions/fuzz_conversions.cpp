@@ -3,25 +3,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "amount_format.h"
 #include "calendar_date.h"
 #include "errors.h"
+#include "fuzz_check.h"
 #include "number_text.h"
 
 namespace {
 
 using namespace depreciation;
-
-void Check(bool condition, const char* what, const std::string& detail) {
-  if (condition) return;
-  std::fprintf(stderr, "broken check: %s: %s\n", what, detail.c_str());
-  std::abort();
-}
 
 template <typename T>
 std::string CheckFormatted(T value) {

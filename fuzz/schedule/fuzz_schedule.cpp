@@ -4,30 +4,23 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "amount_format.h"
 #include "calculate_schedule.h"
 #include "errors.h"
+#include "fuzz_check.h"
 #include "memory_list.h"
 #include "number_text.h"
+#include "text_scan.h"
 
 namespace {
 
 using namespace depreciation;
 
-void Check(bool condition, const char* what, const std::string& detail) {
-  if (condition) return;
-  std::fprintf(stderr, "broken check: %s: %s\n", what, detail.c_str());
-  std::abort();
-}
-
 bool IsDecimalDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 }  // namespace

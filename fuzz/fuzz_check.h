@@ -1,0 +1,17 @@
+// The checks of the fuzz targets: a broken one prints what broke and aborts, which libFuzzer
+// reports as a crash with the input that caused it.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace depreciation {
+
+inline void Check(bool condition, const char* what, const std::string& detail) {
+  if (condition) return;
+  std::fprintf(stderr, "broken check: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+}  // namespace depreciation
