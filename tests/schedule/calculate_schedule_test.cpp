@@ -223,10 +223,28 @@ class RecordingList final : public ListItems {
   std::vector<std::string> log_;
 };
 
-TEST(CalculateSchedule, ListOperationsInOrderWithReadBacks) {
-  FixedInputs inputs("15/03/2003", "10000", "1");
+// Input fields that record which of them is read, in order.
+class RecordingFields final : public InputFields {
+ public:
+  std::string PurchaseDateText() override { return Read("date", "15/03/2003"); }
+  std::string ValueText() override { return Read("value", "10000"); }
+  std::string LifeTimeText() override { return Read("life", "1"); }
+  std::vector<std::string> reads;
+
+ private:
+  std::string Read(const char* field, const char* text) {
+    reads.emplace_back(field);
+    return text;
+  }
+};
+
+TEST(CalculateSchedule, ReadsAndWritesInOrderWithReadBacks) {
+  RecordingFields inputs;
   RecordingList list;
   CalculateSchedule(inputs, list);
+  // Preparation; the first row; the last row's kind test and its anniversary.
+  EXPECT_EQ(inputs.reads, (std::vector<std::string>{"value", "date", "value", "life", "life",
+                                                    "date", "life", "date"}));
   std::vector<std::string> cellOperations;
   for (const auto& operation : list.Log()) {
     if (operation.rfind("Item", 0) != 0) cellOperations.push_back(operation);
