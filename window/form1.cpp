@@ -122,8 +122,10 @@ void Form1::cmdCalulate_Click() {
 void ShowErrorMessageBox(QWidget& window, const ScheduleError& error) {
   QString kind = QString::fromUtf8(KindName(error.Kind()));
   kind[0] = kind[0].toUpper();
-  QMessageBox box(QMessageBox::Warning, kWindowCaption, kind, QMessageBox::Ok, &window);
-  box.setInformativeText(QString::fromStdString(error.what()));
+  // Plain text, so that a "<" in a typed text is never taken for markup.
+  QMessageBox box(QMessageBox::Warning, kWindowCaption,
+                  kind + "\n\n" + QString::fromStdString(error.what()), QMessageBox::Ok, &window);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

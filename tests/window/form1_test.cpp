@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -208,6 +210,24 @@ class Form1Test : public QObject {
     QTest::mouseClick(w.button, Qt::LeftButton);
     QCOMPARE(w.reportedMessage, QString("Value: \"\" is not a number"));
     QCOMPARE(w.list->topLevelItemCount(), 0);
+  }
+
+  void errorIsShownInAMessageBoxByDefault() {
+    Form1 form;
+    ShowAndActivate(form);
+    form.findChild<QLineEdit*>("txtPurchaseDate")->setText("15/03/2003");
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+      }
+    });
+    QTest::mouseClick(form.findChild<QPushButton*>("cmdCalulate"), Qt::LeftButton);
+    QCOMPARE(title, QString("Depreciation"));
+    QCOMPARE(text, QString("Conversion error\n\nValue: \"\" is not a number"));
   }
 
   void enterInAnyFieldCalculates() {
