@@ -8,9 +8,6 @@
 namespace depreciation {
 namespace {
 
-constexpr std::array<std::string_view, kCellCount> kHeadings{"Year",         "B/F",        "Day",
-                                                             "Depreciation", "Accumulate", "C/F"};
-
 std::string CsvField(std::string_view cell) {
   if (cell.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(cell);
   std::string quoted = "\"";
@@ -50,19 +47,19 @@ void WriteTableLine(std::ostream& out, const Cells& cells,
 
 void WriteTable(std::ostream& out, const MemoryList& list) {
   std::array<std::size_t, kCellCount> widths{};
-  for (std::size_t i = 0; i < kCellCount; ++i) widths[i] = kHeadings[i].size();
+  for (std::size_t i = 0; i < kCellCount; ++i) widths[i] = kColumnHeadings[i].size();
   for (int position = 1; position <= list.Count(); ++position) {
     const RowCells& cells = list.Cells(position);
     for (std::size_t i = 0; i < kCellCount; ++i) widths[i] = std::max(widths[i], cells[i].size());
   }
-  WriteTableLine(out, kHeadings, widths);
+  WriteTableLine(out, kColumnHeadings, widths);
   for (int position = 1; position <= list.Count(); ++position) {
     WriteTableLine(out, list.Cells(position), widths);
   }
 }
 
 void WriteCsv(std::ostream& out, const MemoryList& list) {
-  WriteCsvLine(out, kHeadings);
+  WriteCsvLine(out, kColumnHeadings);
   for (int position = 1; position <= list.Count(); ++position) {
     WriteCsvLine(out, list.Cells(position));
   }

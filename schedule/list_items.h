@@ -4,8 +4,10 @@
 // such a failure as a control error.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "errors.h"
 
@@ -17,6 +19,10 @@ inline constexpr int kDay = 2;
 inline constexpr int kDepreciation = 3;
 inline constexpr int kAccumulate = 4;
 inline constexpr int kCarriedForward = 5;  // C/F
+
+// The headings of the six cells of a schedule row, in order.
+inline constexpr std::array<std::string_view, 6> kColumnHeadings{
+    "Year", "B/F", "Day", "Depreciation", "Accumulate", "C/F"};
 
 // The three input fields; each read returns the field's current text.
 class InputFields {

@@ -45,17 +45,15 @@ double LayoutScale(const QFontMetrics& metrics) {
       {kLabel4Caption, kLabel4Rect.width, kLabelPadding},
       {kCalculateCaption, kCalculateRect.width, kButtonPadding},
       {kWidestDateText, kPurchaseDateRect.width, kTextBoxPadding},
-      {kHeadings[0], kColumnWidthsTwips[0], kHeadingPadding},
-      {kHeadings[1], kColumnWidthsTwips[1], kHeadingPadding},
-      {kHeadings[2], kColumnWidthsTwips[2], kHeadingPadding},
-      {kHeadings[3], kColumnWidthsTwips[3], kHeadingPadding},
-      {kHeadings[4], kColumnWidthsTwips[4], kHeadingPadding},
-      {kHeadings[5], kColumnWidthsTwips[5], kHeadingPadding},
   };
   double scale = 1.0;
-  for (const TextRoom& room : widths) {
+  const auto fit = [&](const TextRoom& room) {
     const double needed = metrics.horizontalAdvance(room.text) + room.paddingPixels;
     scale = std::max(scale, needed * kTwipsPerPixel / room.roomTwips);
+  };
+  for (const TextRoom& room : widths) fit(room);
+  for (std::size_t column = 0; column < kColumnWidthsTwips.size(); ++column) {
+    fit({HeadingText(column), kColumnWidthsTwips[column], kHeadingPadding});
   }
   const double lineHeight = metrics.height();
   scale = std::max(scale, lineHeight * kTwipsPerPixel / kLabel1Rect.height);

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <string_view>
+
+#include "list_items.h"
 
 namespace depreciation {
 
@@ -16,8 +18,12 @@ inline const QString kLabel3Caption = QStringLiteral("LifeTime(Year)");
 inline const QString kLabel4Caption = QStringLiteral("dd/mm/yyyy");
 inline const QString kInitialLifeTime = QStringLiteral("5");
 inline const QStringList kLifeTimeEntries{"3", "5", "10", "15", "20"};
-inline const std::array<QString, 6> kHeadings{"Year",         "B/F",        "Day",
-                                              "Depreciation", "Accumulate", "C/F"};
+// The heading of a column of the schedule list.
+inline QString HeadingText(std::size_t column) {
+  const std::string_view heading = kColumnHeadings.at(column);
+  return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
+}
+
 // A date as typed in full, with the widest digits of the usual fonts.
 inline const QString kWidestDateText = QStringLiteral("28/08/2008");
 

@@ -18,10 +18,10 @@ Qt::Alignment ColumnAlignment(int column) {
 }  // namespace
 
 ScheduleListView::ScheduleListView(QWidget* parent) : QTreeWidget(parent) {
-  setColumnCount(static_cast<int>(kHeadings.size()));
+  setColumnCount(static_cast<int>(kColumnHeadings.size()));
   auto* heading = new QTreeWidgetItem;
   for (int column = 0; column < columnCount(); ++column) {
-    heading->setText(column, kHeadings[static_cast<std::size_t>(column)]);
+    heading->setText(column, HeadingText(static_cast<std::size_t>(column)));
     heading->setTextAlignment(column, ColumnAlignment(column));
   }
   setHeaderItem(heading);
