@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a schedule takes: on the in-memory list, into the window's list on the offscreen
 // platform, and, as the floor for the latter, the same list filled with precomputed texts.
 #include <benchmark/benchmark.h>

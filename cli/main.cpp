@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // depreciation-schedule: the depreciation schedule of one asset on the command line, worked out
 // exactly as the window's "Calulate" button does.
 #include <CLI/CLI.hpp>

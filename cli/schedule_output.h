@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule rows as text for a terminal (an aligned table) or a spreadsheet (CSV).
 #pragma once
 

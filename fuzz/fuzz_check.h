@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of the fuzz targets: a broken one prints what broke and aborts, which libFuzzer
 // reports as a crash with the input that caused it.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder and checks what it holds: the programs, the
 # desktop entry, the icons, and dependencies taken from the shared libraries.
 # Usage: check_package.sh BUILD_DIR

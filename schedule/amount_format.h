@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Amounts in the pattern "#,###.00" (10,000.00, .91, -400.00, .00) and rounding to cents.
 //
 // Both start from the shortest decimal that reads back as the same value in the value's own

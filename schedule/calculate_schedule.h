@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straight-line depreciation schedule of one asset, one row per calendar year.
 #pragma once
 

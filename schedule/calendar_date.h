@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar dates typed day first, and the day counts between them.
 //
 // A date text is: optional blanks, a day of 1 or 2 digits, a separator ("/", "-" or "."), a month

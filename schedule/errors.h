@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four kinds of error that end a schedule run, each with a message for a person that names
 // the field and the text at fault.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names by which messages refer to the three input fields: the captions of their labels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check that follows an arithmetic step: an invalid operation, a division by zero or an
 // overflow ends the run with a FloatingPointError; an inexact result or an underflow passes.
 //

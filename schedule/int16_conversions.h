@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-bit signed counters of a schedule run: conversion to them, incrementing them, and the
 // decimal text of whole numbers.
 #pragma once

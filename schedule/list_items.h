@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the schedule calculation needs of its surroundings: the texts of the three input fields,
 // and the schedule list, a list of rows of six text cells. A window, an in-memory list and test
 // doubles each implement these. Any operation may fail by throwing; the calculation reports

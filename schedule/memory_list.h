@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A schedule list held in memory, and input fields with fixed texts: the calculation's
 // surroundings for the command line and the tests.
 #pragma once

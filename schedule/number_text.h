@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading number texts as single or double precision, and narrowing a double to single.
 //
 // A number text is: optional blanks, an optional + or -, digits (plain, or grouped by commas in

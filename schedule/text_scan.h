@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character tests shared by the readers of number and date texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the purchase date, value and life-time fields, the "Calulate" button and the
 // schedule list that the button fills.
 #pragma once

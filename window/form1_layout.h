@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed arrangement of the main window, in twips, and the single factor by which it is
 // scaled so that the window's font fits every caption, heading and date text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own texts: captions, headings, the life-time entries and the widest date text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's three input fields seen through the calculation's input operations.
 #pragma once
 

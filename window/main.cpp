@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program with its one window; closing the window ends it.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule list: six columns in report view, rows in the order they were added, and
 // Ctrl+C copying rows as tab-separated text that pastes into a spreadsheet as six columns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Widgets window of the main window's size: the toolkit's floor for start-up
 // time and memory. With --label it shows one line of text, and so pays, as every window that
 // shows text does, for loading the font database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as a number text and as a date text; whatever reads as a number formats to a
 // text that reads back as the same amount and formats again to itself.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits the input at line ends into the purchase date, value and life time texts, runs the
 // calculation on the in-memory list, and checks what the list holds afterwards.
 #include <algorithm>

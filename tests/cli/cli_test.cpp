@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end runs of the built depreciation-schedule program: output, exit status and errors.
 #include <gtest/gtest.h>
 #include <spawn.h>

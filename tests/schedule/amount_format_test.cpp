@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Amounts in "#,###.00" and rounding to cents, from the shortest decimal of the value's width.
 #include "amount_format.h"
 

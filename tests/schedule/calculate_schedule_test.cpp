@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule calculation on an in-memory list: the rows it builds, the errors it raises and
 // what it leaves in the list when it fails.
 #include "calculate_schedule.h"

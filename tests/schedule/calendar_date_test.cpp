@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates typed day first, and day counts between dates.
 #include "calendar_date.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-bit counters: nearest-integer conversion, increments and decimal texts.
 #include "int16_conversions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading number texts: the accepted forms, the nearest value of each width, and the errors.
 #include "number_text.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program on a real X display (Xvfb), types the worked example, clicks "Calulate",
 # saves a screenshot, closes the window and expects the program to end with status 0.
 # Usage: window_smoke.sh PROGRAM SCREENSHOT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: layout, focus, the life-time box, the command,
 // error reports, Enter, and copying rows.
 #include <QApplication>
