@@ -9,8 +9,12 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+
+#include <string_view>
 
 #include "calculate_schedule.h"
+#include "field_names.h"
 #include "form1_layout.h"
 #include "form1_texts.h"
 #include "form_fields.h"
@@ -53,6 +57,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowIcon(BarCodeIcon());
 
   txtPurchaseDate = MakeTextBox(this, "txtPurchaseDate", kLabel1Caption);
+  txtPurchaseDate->setAccessibleDescription(kLabel4Caption);
   txtValue = MakeTextBox(this, "txtValue", kLabel2Caption);
 
   cboLifeTime = new QComboBox(this);
@@ -61,14 +66,19 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   cboLifeTime->setEditable(true);
   // A typed life time stays in the text field and is never added to the list.
   cboLifeTime->setInsertPolicy(QComboBox::NoInsert);
+  // What the field shows is what was typed or picked: no completion from the list.
+  cboLifeTime->setCompleter(nullptr);
   cboLifeTime->addItems(kLifeTimeEntries);
-  cboLifeTime->setCurrentText(kInitialLifeTime);
+  // The entry itself is current, so that Down and Up step on from it.
+  cboLifeTime->setCurrentIndex(static_cast<int>(kLifeTimeEntries.indexOf(kInitialLifeTime)));
 
   ListView1 = new ScheduleListView(this);
   ListView1->setObjectName("ListView1");
 
   cmdCalulate = new QPushButton(kCalculateCaption, this);
   cmdCalulate->setObjectName("cmdCalulate");
+  // Enter and keypad Enter press the button while it has the focus, as Space does.
+  cmdCalulate->setAutoDefault(true);
 
   Label1 = MakeLabel(this, "Label1", kLabel1Caption, txtPurchaseDate);
   Label2 = MakeLabel(this, "Label2", kLabel2Caption, txtValue);
@@ -92,8 +102,38 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   txtPurchaseDate->setFocus();
 }
 
+LeastSizes Form1::MeasureLeastSizes() const {
+  const QFontMetrics metrics = txtPurchaseDate->fontMetrics();
+  // The date field shows a whole date. Its least size holds one widest character, and it keeps
+  // two pixels either side of its text.
+  const int dateWidth = txtPurchaseDate->minimumSizeHint().width() - metrics.maxWidth() +
+                        metrics.horizontalAdvance(kWidestDateText) + 4;
+  LeastSizes least;
+  least.controls = {
+      {kPurchaseDateRect, txtPurchaseDate->minimumSizeHint().expandedTo({dateWidth, 0})},
+      {kValueRect, txtValue->minimumSizeHint()},
+      {kLifeTimeRect, cboLifeTime->minimumSizeHint()},
+      {kListViewRect, {0, ListView1->HeightForRows(kListRowsShown)}},
+      {kCalculateRect, cmdCalulate->minimumSizeHint()},
+      {kLabel1Rect, Label1->minimumSizeHint()},
+      {kLabel2Rect, Label2->minimumSizeHint()},
+      {kLabel3Rect, Label3->minimumSizeHint()},
+      {kLabel4Rect, Label4->minimumSizeHint()},
+  };
+  for (std::size_t column = 0; column < least.headingWidths.size(); ++column) {
+    least.headingWidths[column] = ListView1->HeadingWidth(static_cast<int>(column));
+  }
+  least.listWidthBeyondColumns = ListView1->WidthBeyondColumns();
+  return least;
+}
+
 void Form1::LayOut() {
-  scale_ = LayoutScale(fontMetrics());
+  // Sizes as the style will draw them once shown.
+  ensurePolished();
+  const QScreen* onScreen = screen();
+  const QSize available = onScreen != nullptr ? onScreen->availableGeometry().size()
+                                              : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  scale_ = LayoutScale(MeasureLeastSizes(), available);
   setFixedSize(ScaledPixels(kClientWidthTwips, scale_), ScaledPixels(kClientHeightTwips, scale_));
   txtPurchaseDate->setGeometry(ScaledRect(kPurchaseDateRect, scale_));
   txtValue->setGeometry(ScaledRect(kValueRect, scale_));
@@ -117,7 +157,26 @@ void Form1::cmdCalulate_Click() {
     CalculateSchedule(fields, items);
   } catch (const ScheduleError& error) {
     errorReport_(*this, error);
+    if (QLineEdit* field = FieldAtFault(error)) {
+      field->setFocus(Qt::OtherFocusReason);
+      field->selectAll();
+    }
   }
+}
+
+QLineEdit* Form1::FieldAtFault(const ScheduleError& error) const {
+  // A control error is the window's own fault, not a typed text's.
+  if (error.Kind() == ErrorKind::Control) return nullptr;
+  // Messages begin with the name of the field whose text they quote.
+  const std::string_view message = error.what();
+  const auto names = [&](std::string_view field) {
+    return message.starts_with(field) && message.size() > field.size() &&
+           (message[field.size()] == ':' || message[field.size()] == ' ');
+  };
+  if (names(kPurchaseDateField)) return txtPurchaseDate;
+  if (names(kValueField)) return txtValue;
+  if (names(kLifeTimeField)) return cboLifeTime->lineEdit();
+  return nullptr;
 }
 
 void ShowErrorMessageBox(QWidget& window, const ScheduleError& error) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "errors.h"
+#include "form1_layout.h"
 
 class QComboBox;
 class QLabel;
@@ -28,7 +29,8 @@ class Form1 final : public QWidget {
   explicit Form1(QWidget* parent = nullptr);
 
   void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
-  // The factor by which the layout was enlarged to fit the font (1 when it fits as drawn).
+  // The factor by which the layout was enlarged so that the controls show their content in full
+  // in the style and font in use (1 when they do as drawn).
   double LayoutScaleFactor() const { return scale_; }
 
  public slots:
@@ -37,17 +39,20 @@ class Form1 final : public QWidget {
   void cmdCalulate_Click();
 
  private:
+  LeastSizes MeasureLeastSizes() const;
   void LayOut();
+  // The field whose typed text made the run fail, if any.
+  QLineEdit* FieldAtFault(const ScheduleError& error) const;
 
-  QLineEdit* txtPurchaseDate;
-  QLineEdit* txtValue;
-  QComboBox* cboLifeTime;
-  ScheduleListView* ListView1;
-  QPushButton* cmdCalulate;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
+  QLineEdit* txtPurchaseDate = nullptr;
+  QLineEdit* txtValue = nullptr;
+  QComboBox* cboLifeTime = nullptr;
+  ScheduleListView* ListView1 = nullptr;
+  QPushButton* cmdCalulate = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
 
   double scale_ = 1.0;
   ErrorReport errorReport_;

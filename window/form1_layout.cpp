@@ -1,30 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1_layout.h"
 
-#include <QStringList>
-
-#include <algorithm>
 #include <cmath>
 
-#include "form1_texts.h"
-
 namespace depreciation {
-namespace {
-
-// Room that a control's frame and padding take from its text, in pixels at scale 1.
-constexpr int kLabelPadding = 2;
-constexpr int kTextBoxPadding = 8;
-constexpr int kButtonPadding = 12;
-constexpr int kHeadingPadding = 12;
-constexpr int kTextBoxFrameHeight = 4;
-
-struct TextRoom {
-  QString text;
-  int roomTwips;
-  int paddingPixels;
-};
-
-}  // namespace
 
 int ScaledPixels(int twips, double scale) {
   return static_cast<int>(std::lround(twips * scale / kTwipsPerPixel));
@@ -38,30 +17,33 @@ QRect ScaledRect(const TwipsRect& rect, double scale) {
           ScaledPixels(rect.top + rect.height, scale) - top};
 }
 
-double LayoutScale(const QFontMetrics& metrics) {
-  const TextRoom widths[] = {
-      {kLabel1Caption, kLabel1Rect.width, kLabelPadding},
-      {kLabel2Caption, kLabel2Rect.width, kLabelPadding},
-      {kLabel3Caption, kLabel3Rect.width, kLabelPadding},
-      {kLabel4Caption, kLabel4Rect.width, kLabelPadding},
-      {kCalculateCaption, kCalculateRect.width, kButtonPadding},
-      {kWidestDateText, kPurchaseDateRect.width, kTextBoxPadding},
-  };
-  double scale = 1.0;
-  const auto fit = [&](const TextRoom& room) {
-    const double needed = metrics.horizontalAdvance(room.text) + room.paddingPixels;
-    scale = std::max(scale, needed * kTwipsPerPixel / room.roomTwips);
-  };
-  for (const TextRoom& room : widths) fit(room);
-  for (std::size_t column = 0; column < kColumnWidthsTwips.size(); ++column) {
-    fit({HeadingText(column), kColumnWidthsTwips[column], kHeadingPadding});
+bool FitsAt(const LeastSizes& least, double scale) {
+  for (const LeastSizes::Control& control : least.controls) {
+    const QSize size = ScaledRect(control.rect, scale).size();
+    if (size.width() < control.least.width() || size.height() < control.least.height()) {
+      return false;
+    }
   }
-  const double lineHeight = metrics.height();
-  scale = std::max(scale, lineHeight * kTwipsPerPixel / kLabel1Rect.height);
-  scale = std::max(scale,
-                   (lineHeight + kTextBoxFrameHeight) * kTwipsPerPixel / kPurchaseDateRect.height);
-  // Rounded up to a hundredth so that the choice is stable against tiny metric differences.
-  return std::ceil(scale * 100.0 - 1e-9) / 100.0;
+  int columnsWidth = 0;
+  for (std::size_t column = 0; column < kColumnWidthsTwips.size(); ++column) {
+    const int width = ScaledPixels(kColumnWidthsTwips[column], scale);
+    if (width < least.headingWidths[column]) return false;
+    columnsWidth += width;
+  }
+  return columnsWidth + least.listWidthBeyondColumns <= ScaledRect(kListViewRect, scale).width();
+}
+
+double LayoutScale(const LeastSizes& least, QSize available) {
+  const auto onScreen = [&](double scale) {
+    return ScaledPixels(kClientWidthTwips, scale) <= available.width() &&
+           ScaledPixels(kClientHeightTwips, scale) <= available.height();
+  };
+  // Whole hundredths, so that the choice is stable against tiny differences of the metrics.
+  for (int hundredths = 100;; ++hundredths) {
+    const double scale = hundredths / 100.0;
+    if (FitsAt(least, scale)) return scale;
+    if (!onScreen((hundredths + 1) / 100.0)) return scale;
+  }
 }
 
 }  // namespace depreciation

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed arrangement of the main window, in twips, and the single factor by which it is
-// scaled so that the window's font fits every caption, heading and date text.
+// scaled so that every control shows its content in full in the style and font in use.
 #pragma once
 
-#include <QFontMetrics>
 #include <QRect>
-#include <QString>
+#include <QSize>
 
 #include <array>
+#include <vector>
 
 namespace depreciation {
 
@@ -35,8 +35,28 @@ inline constexpr TwipsRect kLabel4Rect{360, 360, 975, 255};
 
 inline constexpr std::array<int, 6> kColumnWidthsTwips{600, 1440, 800, 1440, 1440, 1440};
 
-// The factor (1 or more) at which every caption, heading and date text fits at `metrics`.
-double LayoutScale(const QFontMetrics& metrics);
+// The rows the list shows in full, below its heading: a five-year schedule.
+inline constexpr int kListRowsShown = 6;
+
+// What the controls need, in pixels, to show their content in full as the style and font in
+// use draw them.
+struct LeastSizes {
+  struct Control {
+    TwipsRect rect;
+    QSize least;
+  };
+  std::vector<Control> controls;  // the list among them, needing its heading and rows down
+  std::array<int, kColumnWidthsTwips.size()> headingWidths;  // each column's heading
+  int listWidthBeyondColumns;  // across the list: its frame and a vertical scroll bar
+};
+
+// Whether everything fits at `scale`.
+bool FitsAt(const LeastSizes& least, double scale);
+
+// The smallest factor, in hundredths from 1, at which everything fits; but never one at which
+// the client area would be larger than `available` (the screen's), so that every control stays
+// on screen.
+double LayoutScale(const LeastSizes& least, QSize available);
 
 // A length or rectangle in twips as pixels at `scale`.
 int ScaledPixels(int twips, double scale);

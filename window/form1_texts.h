@@ -25,6 +25,15 @@ inline QString HeadingText(std::size_t column) {
   return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
 }
 
+// What each column's heading stands for, shown when the pointer rests on it.
+inline const QStringList kHeadingToolTips{"Year",
+                                          "Brought forward",
+                                          "Days counted",
+                                          "Depreciation charged",
+                                          "Accumulated depreciation",
+                                          "Carried forward"};
+inline const QString kListAccessibleName = QStringLiteral("Schedule");
+
 // A date as typed in full, with the widest digits of the usual fonts.
 inline const QString kWidestDateText = QStringLiteral("28/08/2008");
 

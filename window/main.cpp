@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program with its one window; closing the window ends it.
-#include <QApplication>
-
+#include "application_start.h"
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  const auto application = depreciation::OpenApplication(argc, argv);
   QApplication::setApplicationName("Depreciation");
   QGuiApplication::setDesktopFileName("depreciation");
   depreciation::Form1 window;

@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "form1_texts.h"
 
@@ -24,6 +27,7 @@ ScheduleListView::ScheduleListView(QWidget* parent) : QTreeWidget(parent) {
   for (int column = 0; column < columnCount(); ++column) {
     heading->setText(column, HeadingText(static_cast<std::size_t>(column)));
     heading->setTextAlignment(column, ColumnAlignment(column));
+    heading->setToolTip(column, kHeadingToolTips.at(column));
   }
   setHeaderItem(heading);
   header()->setStretchLastSection(false);
@@ -36,7 +40,26 @@ ScheduleListView::ScheduleListView(QWidget* parent) : QTreeWidget(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setAllColumnsShowFocus(true);
+  setAccessibleName(kListAccessibleName);
 }
+
+int ScheduleListView::HeightForRows(int rows) const {
+  // A row's height as the item delegate gives it for a one-line text cell.
+  QStyleOptionViewItem cell;
+  initViewItemOption(&cell);
+  cell.features |= QStyleOptionViewItem::HasDisplay;
+  cell.text = QStringLiteral("10,000.00");
+  cell.displayAlignment = ColumnAlignment(1);
+  const int rowHeight =
+      style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).height();
+  return 2 * frameWidth() + header()->sizeHint().height() + rows * rowHeight;
+}
+
+int ScheduleListView::WidthBeyondColumns() const {
+  return 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+int ScheduleListView::HeadingWidth(int column) const { return header()->sectionSizeHint(column); }
 
 QTreeWidgetItem* ScheduleListView::AppendRow(const QString& year) {
   auto* row = new QTreeWidgetItem;

@@ -17,6 +17,13 @@ class ScheduleListView final : public QTreeWidget {
   // Appends a row whose first cell is `year`, each cell aligned as its column.
   QTreeWidgetItem* AppendRow(const QString& year);
 
+  // The height at which the list shows its heading and `rows` rows in full.
+  int HeightForRows(int rows) const;
+  // The width the list takes beyond its columns: its frame and a vertical scroll bar.
+  int WidthBeyondColumns() const;
+  // The least width at which the heading of `column` shows in full.
+  int HeadingWidth(int column) const;
+
   // The heading line and the selected rows (every row when none is selected), tab-separated,
   // one line each.
   QString CopiedText() const;

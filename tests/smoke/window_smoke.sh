@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Starts the program on a real X display (Xvfb), types the worked example, clicks "Calulate",
-# saves a screenshot, closes the window and expects the program to end with status 0.
+# Starts the program on a real X display (Xvfb), types the worked example, presses Return in the
+# value field, checks that rows appeared in the list (its area of the screen changed), saves a
+# screenshot, closes the window and expects the program to end with status 0.
 # Usage: window_smoke.sh PROGRAM SCREENSHOT.png
 set -euo pipefail
 program=$1
@@ -21,20 +22,35 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Depreciation$' 
 echo "window $window appeared"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The button's centre, from its place in the layout (in twips), at the window's scale.
-button_x=$(awk -v w="$WIDTH" 'BEGIN { printf "%d", (5760 + 1335 / 2) / 15 * w / 517 }')
-button_y=$(awk -v w="$WIDTH" 'BEGIN { printf "%d", (240 + 495 / 2) / 15 * w / 517 }')
+# The list's place in the layout (in twips) at the window's scale: left, top, width, height.
+read -r list_x list_y list_w list_h < <(awk -v w="$WIDTH" 'BEGIN {
+  s = w / 517 / 15; printf "%d %d %d %d\n", 120 * s, 840 * s, 7575 * s, 1695 * s }')
+list_area() { convert "$1" -crop "${list_w}x${list_h}+${list_x}+${list_y}" +repage "$2"; }
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 xdotool type --delay 30 "15/03/2003"
 xdotool key Tab
 xdotool type --delay 30 "10000"
-xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+sleep 0.3
+work=$(mktemp -d)
+import -window "$window" "$work/before.png"
+# Return in the value field calculates, as the button does.
+xdotool key Return
 sleep 1
-
 import -window "$window" "$screenshot"
 echo "screenshot saved in $screenshot"
+
+list_area "$work/before.png" "$work/list-before.png"
+list_area "$screenshot" "$work/list-after.png"
+changed=$(compare -metric AE "$work/list-before.png" "$work/list-after.png" null: 2>&1 || true)
+rm -rf "$work"
+echo "$changed pixels of the list changed"
+# Six rows of figures change far more than a focus frame or a caret would.
+if ! awk -v n="$changed" -v area=$((list_w * list_h)) 'BEGIN { exit !(n + 0 > area / 50) }'; then
+  echo "no rows appeared in the list"
+  exit 1
+fi
 
 python3 "$here/close_window.py" "$window"
 for _ in $(seq 1 50); do

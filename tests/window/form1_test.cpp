@@ -9,11 +9,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 #include "form1.h"
 #include "form1_layout.h"
@@ -54,6 +59,30 @@ class Form1Test : public QObject {
     }
   };
 
+  // The application's style and font for as long as it lives; a point size of 0 keeps the font.
+  class Appearance {
+   public:
+    Appearance(const QString& style, int pointSize)
+        : previousStyle_(QApplication::style()->name()), previousFont_(QApplication::font()) {
+      QApplication::setStyle(style);
+      if (pointSize > 0) {
+        QFont font = previousFont_;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+      }
+    }
+    ~Appearance() {
+      QApplication::setFont(previousFont_);
+      QApplication::setStyle(previousStyle_);
+    }
+    Appearance(const Appearance&) = delete;
+    Appearance& operator=(const Appearance&) = delete;
+
+   private:
+    QString previousStyle_;
+    QFont previousFont_;
+  };
+
   static void ShowAndActivate(QWidget& widget) {
     widget.show();
     widget.activateWindow();
@@ -87,16 +116,63 @@ class Form1Test : public QObject {
       QCOMPARE(w.list->columnWidth(column),
                ScaledPixels(kColumnWidthsTwips[static_cast<std::size_t>(column)], scale));
     }
-    // Nothing clips at the window's font.
-    const QFontMetrics metrics = w.form.fontMetrics();
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
-      auto* label = w.form.findChild<QLabel*>(name);
-      QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), name);
+  }
+
+  void everyStyleAndFontShowsTheControlsInFull_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("pointSize");
+    for (const char* style : {"Fusion", "Windows", "Adwaita"}) {
+      QTest::addRow("%s, default font", style) << style << 0;
+      QTest::addRow("%s, 16 points", style) << style << 16;
+    }
+  }
+
+  void everyStyleAndFontShowsTheControlsInFull() {
+    QFETCH(QString, style);
+    QFETCH(int, pointSize);
+    QVERIFY2(QStyleFactory::keys().contains(style), qPrintable(style + " is not installed"));
+    const Appearance appearance(style, pointSize);
+    Window w;
+    ShowAndActivate(w.form);
+    QCOMPARE(w.form.style()->name(), style.toLower());
+
+    for (QWidget* control : w.form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QSize least = control->minimumSizeHint();
+      QVERIFY2(least.width() <= control->width() && least.height() <= control->height(),
+               qPrintable(control->objectName()));
     }
     for (int column = 0; column < 6; ++column) {
-      QVERIFY(metrics.horizontalAdvance(w.list->headerItem()->text(column)) <
-              w.list->columnWidth(column));
+      QVERIFY(w.list->header()->sectionSizeHint(column) <= w.list->columnWidth(column));
     }
+    QStyleOptionComboBox combo;
+    combo.initFrom(w.life);
+    combo.editable = true;
+    combo.subControls = QStyle::SC_All;
+    const QRect arrow = w.life->style()->subControlRect(QStyle::CC_ComboBox, &combo,
+                                                        QStyle::SC_ComboBoxArrow, w.life);
+    QVERIFY(!arrow.isEmpty());
+    QVERIFY(w.form.rect().contains(arrow.translated(w.life->pos())));
+
+    w.Type("15/03/2003", "10000", "5");
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QCOMPARE(w.list->topLevelItemCount(), 6);
+    const QRect lastRow = w.list->visualItemRect(w.list->topLevelItem(5));
+    QVERIFY(w.list->viewport()->rect().contains(lastRow));
+    int columnsWidth = 0;
+    for (int column = 0; column < 6; ++column) columnsWidth += w.list->columnWidth(column);
+    QVERIFY(columnsWidth <= w.list->viewport()->width());
+
+    QVERIFY(w.form.width() <= 1280 && w.form.height() <= 1024);
+  }
+
+  void aFontTooLargeForTheScreenStopsAtTheScreen() {
+    const Appearance appearance("Fusion", 24);
+    Window w;
+    const QSize available = w.form.screen()->availableGeometry().size();
+    QCOMPARE(available, QSize(1280, 1024));
+    QVERIFY(w.form.width() <= available.width() && w.form.height() <= available.height());
+    QVERIFY(ScaledPixels(kClientWidthTwips, w.form.LayoutScaleFactor() + 0.01) > 1280);
+    QVERIFY(w.form.rect().contains(w.button->geometry()));
   }
 
   void aFontThatFitsKeepsTheDrawnGeometry() {
@@ -121,6 +197,7 @@ class Form1Test : public QObject {
     QCOMPARE(w.date->text(), QString());
     QCOMPARE(w.value->text(), QString());
     QCOMPARE(w.life->currentText(), QString("5"));
+    QCOMPARE(w.life->currentIndex(), 1);
     QCOMPARE(w.list->topLevelItemCount(), 0);
     const QStringList captions{"Purchase Date", "Value", "LifeTime(Year)", "dd/mm/yyyy"};
     for (int i = 0; i < 4; ++i) {
@@ -138,6 +215,18 @@ class Form1Test : public QObject {
     QCOMPARE(w.date->accessibleName(), QString("Purchase Date"));
     QCOMPARE(w.value->accessibleName(), QString("Value"));
     QCOMPARE(w.life->accessibleName(), QString("LifeTime(Year)"));
+    QCOMPARE(w.date->accessibleDescription(), QString("dd/mm/yyyy"));
+    QCOMPARE(w.list->accessibleName(), QString("Schedule"));
+    const QStringList tips{"Year",
+                           "Brought forward",
+                           "Days counted",
+                           "Depreciation charged",
+                           "Accumulated depreciation",
+                           "Carried forward"};
+    for (int column = 0; column < 6; ++column) {
+      QCOMPARE(w.list->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+               tips[column]);
+    }
   }
 
   void focusStartsInTheDateAndTabGoesRound() {
@@ -160,6 +249,11 @@ class Form1Test : public QObject {
     QCOMPARE(entries, (QStringList{"3", "5", "10", "15", "20"}));
     w.life->setCurrentIndex(3);
     QCOMPARE(w.life->currentText(), QString("15"));
+    for (const auto& [key, text] : {std::pair{Qt::Key_Down, "10"}, std::pair{Qt::Key_Up, "3"}}) {
+      Window fresh;
+      QTest::keyClick(fresh.life, key);
+      QCOMPARE(fresh.life->currentText(), QString(text));
+    }
 
     ShowAndActivate(w.form);
     w.Type("15/03/2003", "7000", "");
@@ -170,6 +264,77 @@ class Form1Test : public QObject {
     QCOMPARE(w.life->currentText(), QString("7"));
     QCOMPARE(w.list->topLevelItemCount(), 8);
     QCOMPARE(w.Row(1)[3], QString("1,000.00"));
+  }
+
+  void aTypedLifeTimeIsWhatIsCalculated() {
+    Window w;
+    ShowAndActivate(w.form);
+    w.Type("15/03/2003", "10000", "");
+    for (const auto& [typed, rows] : {std::pair{"1", 2}, std::pair{"2", 3}, std::pair{"7", 8}}) {
+      w.life->lineEdit()->clear();
+      QTest::keyClicks(w.life->lineEdit(), typed);
+      QTest::mouseClick(w.button, Qt::LeftButton);
+      QCOMPARE(w.life->currentText(), QString(typed));
+      QCOMPARE(w.list->topLevelItemCount(), rows);
+    }
+  }
+
+  void keysOnTheFocusedButtonCalculateOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+
+  void keysOnTheFocusedButtonCalculateOnce() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window w;
+    ShowAndActivate(w.form);
+    w.Type("15/03/2003", "10000", "5");
+    int runs = 0;
+    QObject::connect(w.list->model(), &QAbstractItemModel::modelReset, [&] { ++runs; });
+    w.button->setFocus();
+    QTest::keyClick(w.button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(runs, 1);
+    QCOMPARE(w.list->topLevelItemCount(), 6);
+  }
+
+  void focusGoesToTheFieldAtFaultWithItsTextSelected_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("life");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("date") << "31/02/2003"
+                          << "10000"
+                          << "5"
+                          << "txtPurchaseDate";
+    QTest::newRow("value") << "15/03/2003"
+                           << "12a"
+                           << "5"
+                           << "txtValue";
+    QTest::newRow("life time") << "15/03/2003"
+                               << "10000"
+                               << "x"
+                               << "cboLifeTime";
+  }
+
+  void focusGoesToTheFieldAtFaultWithItsTextSelected() {
+    QFETCH(QString, date);
+    QFETCH(QString, value);
+    QFETCH(QString, life);
+    QFETCH(QString, field);
+    Window w;
+    ShowAndActivate(w.form);
+    w.Type(date, value, life);
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QVERIFY(w.reportedKind);
+    auto* faulty = w.form.findChild<QWidget*>(field);
+    auto* edit = field == "cboLifeTime" ? w.life->lineEdit() : qobject_cast<QLineEdit*>(faulty);
+    QCOMPARE(QApplication::focusWidget(), faulty);
+    QVERIFY(edit->hasSelectedText());
+    QCOMPARE(edit->selectedText(), edit->text());
   }
 
   void clickGivesTheWorkedExampleAndAgainDoesNotDouble() {
