@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long a schedule takes: on the in-memory list, into the window's list on the offscreen
-// platform, and, as the floor for the latter, the same list filled with precomputed texts.
+// platform, and, as the floor for the latter, a plain tree view over precomputed texts.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <string>
 #include <vector>
 
 #include "calculate_schedule.h"
 #include "form1.h"
-#include "list_view_items.h"
 #include "memory_list.h"
 #include "schedule_list_view.h"
 
@@ -56,7 +58,7 @@ struct ShownWindow {
     form.show();
     QApplication::processEvents();
   }
-  ScheduleListView& List() { return *form.findChild<ScheduleListView*>("ListView1"); }
+  ScheduleListView& List() const { return *form.findChild<ScheduleListView*>("ListView1"); }
 };
 
 // The click, up to the list having painted with every row in it.
@@ -68,34 +70,82 @@ void BM_ClickIntoWindowList(benchmark::State& state) {
     window.List().scrollToBottom();
     QApplication::processEvents();
   }
-  state.counters["rows"] = window.List().topLevelItemCount();
+  state.counters["rows"] = window.List().model()->rowCount();
 }
 BENCHMARK(BM_ClickIntoWindowList)->Unit(benchmark::kMillisecond);
 
-// The same list filled with the same texts through the same list operations, with no
-// calculation: the floor for the click.
-void BM_FloorFillWindowList(benchmark::State& state) {
+// The toolkit's floor for the click: a tree view of the list's size and columns over a table
+// model that serves the same 9,900 x 6 texts, computed beforehand, reset and painted the same
+// way.
+class PrecomputedTexts final : public QAbstractTableModel {
+ public:
+  explicit PrecomputedTexts(const MemoryList& list) {
+    texts_.reserve(static_cast<std::size_t>(list.Count()) * kCellCount);
+    for (int position = 1; position <= list.Count(); ++position) {
+      for (const std::string& cell : list.Cells(position)) {
+        texts_.push_back(QString::fromStdString(cell));
+      }
+    }
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size() / kCellCount);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : kCellCount;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) {
+      return texts_[static_cast<std::size_t>(index.row()) * kCellCount +
+                    static_cast<std::size_t>(index.column())];
+    }
+    if (role == Qt::TextAlignmentRole) {
+      return static_cast<int>((index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight) |
+                              Qt::AlignVCenter);
+    }
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+      return QString::fromUtf8(kColumnHeadings.at(static_cast<std::size_t>(section)).data());
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+ private:
+  std::vector<QString> texts_;
+};
+
+void BM_FloorTreeViewOverPrecomputedTexts(benchmark::State& state) {
   FixedInputs inputs(kLongestDate, kLongestValue, "9899");
   MemoryList precomputed;
   CalculateSchedule(inputs, precomputed);
+  PrecomputedTexts model(precomputed);
 
-  ShownWindow window;
-  ListViewItems items(window.List());
+  const ShownWindow window;  // for the list's size and column widths at the window's scale
+  const ScheduleListView& list = window.List();
+  QTreeView view;
+  view.setRootIsDecorated(false);
+  view.setUniformRowHeights(true);
+  view.header()->setStretchLastSection(false);
+  view.setModel(&model);
+  for (int column = 0; column < kCellCount; ++column) {
+    view.setColumnWidth(column, list.columnWidth(column));
+  }
+  view.resize(list.size());
+  view.show();
+  QApplication::processEvents();
   for (auto _ : state) {
-    items.Clear();
-    for (int position = 1; position <= precomputed.Count(); ++position) {
-      const RowCells& cells = precomputed.Cells(position);
-      items.Add(static_cast<std::int16_t>(std::stoi(cells[0])));
-      for (int index = 1; index < kCellCount; ++index) {
-        items.Item(position).SetSubItems(index, cells[static_cast<std::size_t>(index)]);
-      }
-    }
-    window.List().scrollToBottom();
+    model.Reset();
+    view.scrollToBottom();
     QApplication::processEvents();
   }
-  state.counters["rows"] = window.List().topLevelItemCount();
+  state.counters["rows"] = model.rowCount();
 }
-BENCHMARK(BM_FloorFillWindowList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorTreeViewOverPrecomputedTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace depreciation

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <optional>
 #include <string_view>
 
 #include "calculate_schedule.h"
@@ -18,7 +19,6 @@
 #include "form1_layout.h"
 #include "form1_texts.h"
 #include "form_fields.h"
-#include "list_view_items.h"
 #include "schedule_list_view.h"
 
 #include "icons/depreciation-16.xpm"
@@ -152,15 +152,22 @@ void Form1::LayOut() {
 
 void Form1::cmdCalulate_Click() {
   FormFields fields(*txtPurchaseDate, *txtValue, *cboLifeTime);
-  ListViewItems items(*ListView1);
-  try {
-    CalculateSchedule(fields, items);
-  } catch (const ScheduleError& error) {
-    errorReport_(*this, error);
-    if (QLineEdit* field = FieldAtFault(error)) {
-      field->setFocus(Qt::OtherFocusReason);
-      field->selectAll();
+  ScheduleModel& rows = ListView1->Rows();
+  std::optional<ScheduleError> failure;
+  {
+    // The list shows the run's rows once it has ended, before any report of its error.
+    const ScheduleModel::Run run(rows);
+    try {
+      CalculateSchedule(fields, rows);
+    } catch (const ScheduleError& error) {
+      failure = error;
     }
+  }
+  if (!failure) return;
+  errorReport_(*this, *failure);
+  if (QLineEdit* field = FieldAtFault(*failure)) {
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QScrollBar>
@@ -13,23 +14,10 @@
 #include "form1_texts.h"
 
 namespace depreciation {
-namespace {
 
-Qt::Alignment ColumnAlignment(int column) {
-  return (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-}
-
-}  // namespace
-
-ScheduleListView::ScheduleListView(QWidget* parent) : QTreeWidget(parent) {
-  setColumnCount(static_cast<int>(kColumnHeadings.size()));
-  auto* heading = new QTreeWidgetItem;
-  for (int column = 0; column < columnCount(); ++column) {
-    heading->setText(column, HeadingText(static_cast<std::size_t>(column)));
-    heading->setTextAlignment(column, ColumnAlignment(column));
-    heading->setToolTip(column, kHeadingToolTips.at(column));
-  }
-  setHeaderItem(heading);
+ScheduleListView::ScheduleListView(QWidget* parent)
+    : QTreeView(parent), rows_(new ScheduleModel(this)) {
+  setModel(rows_);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
   setRootIsDecorated(false);
@@ -49,7 +37,7 @@ int ScheduleListView::HeightForRows(int rows) const {
   initViewItemOption(&cell);
   cell.features |= QStyleOptionViewItem::HasDisplay;
   cell.text = QStringLiteral("10,000.00");
-  cell.displayAlignment = ColumnAlignment(1);
+  cell.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
   const int rowHeight =
       style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).height();
   return 2 * frameWidth() + header()->sizeHint().height() + rows * rowHeight;
@@ -61,27 +49,19 @@ int ScheduleListView::WidthBeyondColumns() const {
 
 int ScheduleListView::HeadingWidth(int column) const { return header()->sectionSizeHint(column); }
 
-QTreeWidgetItem* ScheduleListView::AppendRow(const QString& year) {
-  auto* row = new QTreeWidgetItem;
-  row->setText(0, year);
-  for (int column = 0; column < columnCount(); ++column) {
-    row->setTextAlignment(column, ColumnAlignment(column));
-  }
-  addTopLevelItem(row);
-  return row;
-}
-
 QString ScheduleListView::CopiedText() const {
+  const int columns = rows_->columnCount();
   QStringList lines;
   QStringList cells;
-  for (int column = 0; column < columnCount(); ++column) cells << headerItem()->text(column);
+  for (int column = 0; column < columns; ++column) {
+    cells << rows_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  }
   lines << cells.join('\t');
-  const bool everyRow = selectedItems().isEmpty();
-  for (int position = 0; position < topLevelItemCount(); ++position) {
-    const QTreeWidgetItem* row = topLevelItem(position);
-    if (!everyRow && !row->isSelected()) continue;
+  const bool everyRow = !selectionModel()->hasSelection();
+  for (int row = 0; row < rows_->rowCount(); ++row) {
+    if (!everyRow && !selectionModel()->isRowSelected(row, {})) continue;
     cells.clear();
-    for (int column = 0; column < columnCount(); ++column) cells << row->text(column);
+    for (int column = 0; column < columns; ++column) cells << rows_->CellText(row, column);
     lines << cells.join('\t');
   }
   return lines.join('\n') + '\n';
@@ -93,7 +73,7 @@ void ScheduleListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QTreeWidget::keyPressEvent(event);
+  QTreeView::keyPressEvent(event);
 }
 
 }  // namespace depreciation

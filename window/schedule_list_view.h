@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schedule list: six columns in report view, rows in the order they were added, and
-// Ctrl+C copying rows as tab-separated text that pastes into a spreadsheet as six columns.
+// The schedule list: six columns in report view over the schedule's rows, in the order they
+// were added, and Ctrl+C copying rows as tab-separated text that pastes into a spreadsheet as
+// six columns.
 #pragma once
 
 #include <QString>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include "schedule_model.h"
 
 namespace depreciation {
 
-class ScheduleListView final : public QTreeWidget {
+class ScheduleListView final : public QTreeView {
   Q_OBJECT
 
  public:
   explicit ScheduleListView(QWidget* parent = nullptr);
 
-  // Appends a row whose first cell is `year`, each cell aligned as its column.
-  QTreeWidgetItem* AppendRow(const QString& year);
+  // The rows, which the calculation fills.
+  ScheduleModel& Rows() { return *rows_; }
 
   // The height at which the list shows its heading and `rows` rows in full.
   int HeightForRows(int rows) const;
@@ -30,6 +33,9 @@ class ScheduleListView final : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  ScheduleModel* rows_;
 };
 
 }  // namespace depreciation

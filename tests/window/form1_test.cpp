@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: layout, focus, the life-time box, the command,
 // error reports, Enter, and copying rows.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -51,10 +52,12 @@ class Form1Test : public QObject {
       value->setText(assetValue);
       life->setCurrentText(lifeTime);
     }
+    int RowCount() const { return list->model()->rowCount(); }
     QStringList Row(int position) const {
       QStringList cells;
-      const QTreeWidgetItem* item = list->topLevelItem(position);
-      for (int column = 0; column < list->columnCount(); ++column) cells << item->text(column);
+      for (int column = 0; column < list->model()->columnCount(); ++column) {
+        cells << list->model()->index(position, column).data().toString();
+      }
       return cells;
     }
   };
@@ -155,9 +158,11 @@ class Form1Test : public QObject {
 
     w.Type("15/03/2003", "10000", "5");
     QTest::mouseClick(w.button, Qt::LeftButton);
-    QCOMPARE(w.list->topLevelItemCount(), 6);
-    const QRect lastRow = w.list->visualItemRect(w.list->topLevelItem(5));
-    QVERIFY(w.list->viewport()->rect().contains(lastRow));
+    QCOMPARE(w.RowCount(), 6);
+    for (int column = 0; column < 6; ++column) {
+      const QRect lastRow = w.list->visualRect(w.list->model()->index(5, column));
+      QVERIFY(w.list->viewport()->rect().contains(lastRow));
+    }
     int columnsWidth = 0;
     for (int column = 0; column < 6; ++column) columnsWidth += w.list->columnWidth(column);
     QVERIFY(columnsWidth <= w.list->viewport()->width());
@@ -198,16 +203,19 @@ class Form1Test : public QObject {
     QCOMPARE(w.value->text(), QString());
     QCOMPARE(w.life->currentText(), QString("5"));
     QCOMPARE(w.life->currentIndex(), 1);
-    QCOMPARE(w.list->topLevelItemCount(), 0);
+    QCOMPARE(w.RowCount(), 0);
     const QStringList captions{"Purchase Date", "Value", "LifeTime(Year)", "dd/mm/yyyy"};
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(w.form.findChild<QLabel*>(QString("Label%1").arg(i + 1))->text(), captions[i]);
     }
     const QStringList headings{"Year", "B/F", "Day", "Depreciation", "Accumulate", "C/F"};
     for (int column = 0; column < 6; ++column) {
-      QCOMPARE(w.list->headerItem()->text(column), headings[column]);
+      QCOMPARE(w.list->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
       const Qt::Alignment side = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
-      QVERIFY(Qt::Alignment(w.list->headerItem()->textAlignment(column)) & side);
+      QVERIFY(
+          Qt::Alignment(
+              w.list->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+          side);
     }
     QVERIFY(!w.list->isSortingEnabled());
     QCOMPARE(w.list->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -262,7 +270,7 @@ class Form1Test : public QObject {
     QTest::keyClick(w.life->lineEdit(), Qt::Key_Return);
     QCOMPARE(w.life->count(), 5);
     QCOMPARE(w.life->currentText(), QString("7"));
-    QCOMPARE(w.list->topLevelItemCount(), 8);
+    QCOMPARE(w.RowCount(), 8);
     QCOMPARE(w.Row(1)[3], QString("1,000.00"));
   }
 
@@ -275,7 +283,7 @@ class Form1Test : public QObject {
       QTest::keyClicks(w.life->lineEdit(), typed);
       QTest::mouseClick(w.button, Qt::LeftButton);
       QCOMPARE(w.life->currentText(), QString(typed));
-      QCOMPARE(w.list->topLevelItemCount(), rows);
+      QCOMPARE(w.RowCount(), rows);
     }
   }
 
@@ -298,7 +306,7 @@ class Form1Test : public QObject {
     w.button->setFocus();
     QTest::keyClick(w.button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(runs, 1);
-    QCOMPARE(w.list->topLevelItemCount(), 6);
+    QCOMPARE(w.RowCount(), 6);
   }
 
   void focusGoesToTheFieldAtFaultWithItsTextSelected_data() {
@@ -343,7 +351,7 @@ class Form1Test : public QObject {
     w.Type("15/03/2003", "10000", "5");
     for (int click = 0; click < 2; ++click) {
       QTest::mouseClick(w.button, Qt::LeftButton);
-      QCOMPARE(w.list->topLevelItemCount(), 6);
+      QCOMPARE(w.RowCount(), 6);
     }
     QCOMPARE(w.Row(0),
              (QStringList{"2003", "10,000.00", "292", "1,600.00", "1,600.00", "8,400.00"}));
@@ -354,7 +362,8 @@ class Form1Test : public QObject {
     QVERIFY(!w.reportedKind);
     for (int column = 0; column < 6; ++column) {
       const Qt::Alignment side = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
-      QVERIFY(Qt::Alignment(w.list->topLevelItem(0)->textAlignment(column)) & side);
+      QVERIFY(Qt::Alignment(w.list->model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) &
+              side);
     }
   }
 
@@ -366,7 +375,7 @@ class Form1Test : public QObject {
     QCOMPARE(w.reportedKind, std::optional(ErrorKind::Conversion));
     QVERIFY(w.reportedMessage.startsWith("Year 10000"));
     QVERIFY(w.form.isVisible());
-    QCOMPARE(w.list->topLevelItemCount(), 2);
+    QCOMPARE(w.RowCount(), 2);
     QCOMPARE(w.Row(1)[0], QString("9999"));
     QCOMPARE(w.date->text(), QString("15/03/9998"));
     QCOMPARE(w.value->text(), QString("10000"));
@@ -375,7 +384,7 @@ class Form1Test : public QObject {
     w.Type("15/03/2003", "", "5");
     QTest::mouseClick(w.button, Qt::LeftButton);
     QCOMPARE(w.reportedMessage, QString("Value: \"\" is not a number"));
-    QCOMPARE(w.list->topLevelItemCount(), 0);
+    QCOMPARE(w.RowCount(), 0);
   }
 
   void errorIsShownInAMessageBoxByDefault() {
@@ -404,7 +413,27 @@ class Form1Test : public QObject {
       auto* box = w.form.findChild<QLineEdit*>(field);
       box->setFocus();
       QTest::keyClick(box, Qt::Key_Return);
-      QCOMPARE(w.list->topLevelItemCount(), 6);
+      QCOMPARE(w.RowCount(), 6);
+    }
+  }
+
+  void accessibilityReadsEveryCellAsATable() {
+    Window w;
+    ShowAndActivate(w.form);
+    w.Type("15/03/2003", "10000", "5");
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QApplication::processEvents();  // the view lays its rows out when events are next handled
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.list);
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->text(QAccessible::Name), QString("Schedule"));
+    QAccessibleTableInterface* table = list->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->columnCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+      for (int column = 0; column < 6; ++column) {
+        QCOMPARE(table->cellAt(row, column)->text(QAccessible::Name), w.Row(row)[column]);
+      }
     }
   }
 
@@ -421,7 +450,8 @@ class Form1Test : public QObject {
     QTest::keyClick(w.list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), heading + first + last);
 
-    w.list->topLevelItem(1)->setSelected(true);
+    w.list->selectionModel()->select(w.list->model()->index(1, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(w.list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), heading + last);
   }

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compact_rows.h"
+
+#include <cstring>
+
+namespace depreciation {
+namespace {
+
+// A cell's length takes one byte, or this mark and the length's bytes for a longer text.
+constexpr unsigned char kLongMark = 0xff;
+
+}  // namespace
+
+void CompactRows::Clear() {
+  bytes_.clear();
+  rowStarts_.clear();
+  hasOpenRow_ = false;
+}
+
+void CompactRows::Append(std::string_view first) {
+  if (hasOpenRow_) StoreOpenRow();
+  openRow_[0].assign(first);
+  for (std::size_t column = 1; column < openRow_.size(); ++column) openRow_[column].clear();
+  hasOpenRow_ = true;
+}
+
+void CompactRows::StoreOpenRow() {
+  std::size_t size = 0;
+  for (const std::string& text : openRow_) size += EncodedLength(text);
+  const std::size_t start = bytes_.size();
+  rowStarts_.push_back(start);
+  bytes_.resize(start + size);
+  char* at = &bytes_[start];
+  for (const std::string& text : openRow_) {
+    WriteEncoded(at, text);
+    at += EncodedLength(text);
+  }
+  hasOpenRow_ = false;
+}
+
+std::size_t CompactRows::EncodedLength(std::string_view text) {
+  return text.size() < kLongMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
+}
+
+void CompactRows::WriteEncoded(char* at, std::string_view text) {
+  const std::size_t size = text.size();
+  if (size < kLongMark) {
+    *at++ = static_cast<char>(size);
+  } else {
+    *at++ = static_cast<char>(kLongMark);
+    std::memcpy(at, &size, sizeof size);
+    at += sizeof size;
+  }
+  if (size > 0) std::memcpy(at, text.data(), size);
+}
+
+std::size_t CompactRows::EncodedSize(std::size_t at) const {
+  const auto mark = static_cast<unsigned char>(bytes_[at]);
+  if (mark != kLongMark) return 1 + mark;
+  std::size_t size = 0;
+  std::memcpy(&size, &bytes_[at + 1], sizeof size);
+  return 1 + sizeof size + size;
+}
+
+std::string_view CompactRows::TextAt(std::size_t at) const {
+  const auto mark = static_cast<unsigned char>(bytes_[at]);
+  if (mark != kLongMark) return {&bytes_[at + 1], mark};
+  std::size_t size = 0;
+  std::memcpy(&size, &bytes_[at + 1], sizeof size);
+  return {&bytes_[at + 1 + sizeof size], size};
+}
+
+std::size_t CompactRows::CellStart(int row, int column) const {
+  std::size_t at = rowStarts_[static_cast<std::size_t>(row)];
+  for (int skipped = 0; skipped < column; ++skipped) at += EncodedSize(at);
+  return at;
+}
+
+std::string_view CompactRows::Cell(int row, int column) const {
+  if (IsOpenRow(row)) return openRow_[static_cast<std::size_t>(column)];
+  return TextAt(CellStart(row, column));
+}
+
+void CompactRows::SetCell(int row, int column, std::string_view text) {
+  if (IsOpenRow(row)) {
+    openRow_[static_cast<std::size_t>(column)].assign(text);
+  } else {
+    SetStoredCell(row, column, text);
+  }
+}
+
+void CompactRows::SetStoredCell(int row, int column, std::string_view text) {
+  std::size_t start = CellStart(row, column);
+  const std::size_t oldSize = EncodedSize(start);
+  const std::size_t newSize = EncodedLength(text);
+  if (newSize != oldSize) {
+    const std::size_t rowEnd = CellStart(row, kColumns);
+    if (rowEnd != bytes_.size()) {
+      // The row moves to the end of the store, where it can grow or shrink; its old bytes lie
+      // unused until Clear.
+      const std::size_t rowStart = rowStarts_[static_cast<std::size_t>(row)];
+      const std::size_t moved = bytes_.size();
+      bytes_.resize(moved + (rowEnd - rowStart));
+      std::memcpy(&bytes_[moved], &bytes_[rowStart], rowEnd - rowStart);
+      rowStarts_[static_cast<std::size_t>(row)] = moved;
+      start = moved + (start - rowStart);
+    }
+    // The row is last in the store: the cells after this one shift.
+    const auto cell = bytes_.begin() + static_cast<std::ptrdiff_t>(start);
+    if (newSize > oldSize) {
+      bytes_.insert(cell + static_cast<std::ptrdiff_t>(oldSize), newSize - oldSize, '\0');
+    } else {
+      bytes_.erase(cell + static_cast<std::ptrdiff_t>(newSize),
+                   cell + static_cast<std::ptrdiff_t>(oldSize));
+    }
+  }
+  WriteEncoded(&bytes_[start], text);
+}
+
+}  // namespace depreciation

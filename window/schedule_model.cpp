@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "schedule_model.h"
+
+#include <charconv>
+
+#include "form1_texts.h"
+
+namespace depreciation {
+namespace {
+
+Qt::Alignment ColumnAlignment(int column) {
+  return (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+ScheduleModel::Run::Run(ScheduleModel& model) : model_(model) {
+  if (model_.runs_++ == 0) model_.beginResetModel();
+}
+
+ScheduleModel::Run::~Run() {
+  if (--model_.runs_ == 0) model_.endResetModel();
+}
+
+ScheduleModel::ScheduleModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+template <typename Change>
+void ScheduleModel::Changing(Change&& change) {
+  const Run run(*this);
+  change();
+}
+
+int ScheduleModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_.Count();
+}
+
+int ScheduleModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : CompactRows::kColumns;
+}
+
+QString ScheduleModel::CellText(int row, int column) const {
+  const std::string_view text = rows_.Cell(row, column);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return CellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(ColumnAlignment(index.column()));
+    default:
+      return {};
+  }
+}
+
+QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= CompactRows::kColumns) {
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  switch (role) {
+    case Qt::DisplayRole:
+      return HeadingText(static_cast<std::size_t>(section));
+    case Qt::ToolTipRole:
+      return kHeadingToolTips.at(section);
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(ColumnAlignment(section));
+    default:
+      return {};
+  }
+}
+
+void ScheduleModel::Clear() {
+  Changing([&] { rows_.Clear(); });
+}
+
+void ScheduleModel::Add(std::int16_t year) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, year).ptr;
+  Changing([&] { rows_.Append({digits, static_cast<std::size_t>(end - digits)}); });
+}
+
+ListItem& ScheduleModel::Item(int position) {
+  if (position < 1 || position > rows_.Count()) throw NoSuchRowError(position, rows_.Count());
+  row_.row = position - 1;
+  return row_;
+}
+
+std::string ScheduleModel::Row::SubItems(int index) {
+  CheckSubItemIndex(index);
+  return std::string(model_.rows_.Cell(row, index));
+}
+
+void ScheduleModel::Row::SetSubItems(int index, const std::string& text) {
+  CheckSubItemIndex(index);
+  model_.Changing([&] { model_.rows_.SetCell(row, index, text); });
+}
+
+}  // namespace depreciation
