@@ -183,17 +183,17 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
       const std::int64_t dayCount = DayCount(io.Cell(rowNumber, kDay), "Day of " + yearDigits);
       // The divisor follows the purchase year, even for a purchase after 29 February.
       const std::int64_t divisor = daysInYear == 365 ? 365 : 366;
-      io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(ProRata(annualCharge, dayCount, divisor),
-                                            broughtForward)));
+      io.SetCell(
+          rowNumber, kDepreciation,
+          FormatAmount(WithinBalance(ProRata(annualCharge, dayCount, divisor), broughtForward)));
     } else if (lifeTime.PlusOne(io.LifeTimeText()) == rowNumber) {
       const Date anniversary =
           AnniversaryIn(DateValue(io.PurchaseDateText(), kPurchaseDateField), currentYear);
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(startOfYear, anniversary)));
       // The last year writes off the whole remaining balance, whatever its day count.
-      io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(ReadAmount(io.Cell(rowNumber, kBroughtForward),
-                                         "B/F of " + yearDigits)));
+      io.SetCell(
+          rowNumber, kDepreciation,
+          FormatAmount(ReadAmount(io.Cell(rowNumber, kBroughtForward), "B/F of " + yearDigits)));
     } else {
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
       io.SetCell(rowNumber, kDepreciation,

@@ -32,16 +32,17 @@ TEST_P(ReadsAmount, ExactlyToTheCent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ReadsAmount,
-    testing::Values(
-        ReadCase{"10000", 1000000}, ReadCase{"1,600.00", 160000}, ReadCase{".91", 91},
-        ReadCase{".00", 0}, ReadCase{"5.", 500}, ReadCase{"0", 0}, ReadCase{"-400.00", -40000},
-        ReadCase{"+7", 700}, ReadCase{"12,345,678", 1234567800}, ReadCase{"  42\t", 4200},
-        ReadCase{"-.5", -50}, ReadCase{"0001", 100}, ReadCase{"2.675", 268},
-        ReadCase{"-2.675", -268}, ReadCase{"0.005", 1}, ReadCase{"0.00499999999999", 0},
-        ReadCase{"-0.004", 0}, ReadCase{"999.995", 100000}, ReadCase{"1234567.89", 123456789},
-        ReadCase{std::string("0.").append(999, '0').append("1"), 0},
-        ReadCase{"99,999,999,999,999.994", 9999999999999999},
-        ReadCase{"-99999999999999.99", -9999999999999999}));
+    testing::Values(ReadCase{"10000", 1000000}, ReadCase{"1,600.00", 160000}, ReadCase{".91", 91},
+                    ReadCase{".00", 0}, ReadCase{"5.", 500}, ReadCase{"0", 0},
+                    ReadCase{"-400.00", -40000}, ReadCase{"+7", 700},
+                    ReadCase{"12,345,678", 1234567800}, ReadCase{"  42\t", 4200},
+                    ReadCase{"-.5", -50}, ReadCase{"0001", 100}, ReadCase{"2.675", 268},
+                    ReadCase{"-2.675", -268}, ReadCase{"0.005", 1}, ReadCase{"0.00499999999999", 0},
+                    ReadCase{"-0.004", 0}, ReadCase{"999.995", 100000},
+                    ReadCase{"1234567.89", 123456789},
+                    ReadCase{std::string("0.").append(999, '0').append("1"), 0},
+                    ReadCase{"99,999,999,999,999.994", 9999999999999999},
+                    ReadCase{"-99999999999999.99", -9999999999999999}));
 
 class RejectsText : public testing::TestWithParam<std::string> {};
 
@@ -53,13 +54,14 @@ TEST_P(RejectsText, AsConversionErrorNamingFieldAndText) {
 INSTANTIATE_TEST_SUITE_P(Forms, RejectsText,
                          testing::Values("", " ", ".", "-", "+", "12a", "16,00", ",100", "1,6000",
                                          "1,,000", "1 000", "1e5", "$5", "5-", "--5", "+-5",
-                                         "1.2.3", "1.5,0", "0x10", "inf", "nan", "- 5",
-                                         "1,000,00", "1\xc2\xa0" "000"));
+                                         "1.2.3", "1.5,0", "0x10", "inf", "nan", "- 5", "1,000,00",
+                                         "1\xc2\xa0"
+                                         "000"));
 
 TEST(Amount, BeyondTheLargestIsAnOverflowError) {
   const std::string message = " is too large; the largest amount is 99,999,999,999,999.99";
-  const std::string texts[] = {"100,000,000,000,000.00", "99999999999999.995",
-                               "-100000000000000", std::string("1").append(400, '0')};
+  const std::string texts[] = {"100,000,000,000,000.00", "99999999999999.995", "-100000000000000",
+                               std::string("1").append(400, '0')};
   for (const std::string& text : texts) {
     ExpectError([&] { ReadAmount(text, "Value"); }, ErrorKind::Overflow,
                 "Value: " + Quoted(text) + message);
@@ -118,7 +120,9 @@ TEST(Quoted, EscapesAndShortensTypedTexts) {
   EXPECT_EQ(Quoted("12a"), "\"12a\"");
   EXPECT_EQ(Quoted("a\"b\\c"), "\"a\\\"b\\\\c\"");
   EXPECT_EQ(Quoted("1\r\n\t\x1b"), "\"1\\r\\n\\t\\x1b\"");
-  EXPECT_EQ(Quoted("1\xc2\xa0" "000"), "\"1\\xc2\\xa0000\"");
+  EXPECT_EQ(Quoted("1\xc2\xa0"
+                   "000"),
+            "\"1\\xc2\\xa0000\"");
   EXPECT_EQ(Quoted(std::string(1048576, '7')),
             std::string("\"").append(40, '7').append("\"... (1048576 characters)"));
 }
