@@ -123,6 +123,16 @@ std::int64_t DayCount(const std::string& text, std::string_view cellName) {
   return static_cast<std::int64_t>(IntegerPartAtMost(days, kLongestLifeTime));
 }
 
+// An amount read back from the cell named `cell` of the row for `year`. The cell's full name is
+// put together only for a message, by reading the text again under it.
+Amount ReadBack(const std::string& text, std::string_view cell, std::int16_t year) {
+  try {
+    return ReadAmount(text, cell);
+  } catch (const ScheduleError&) {
+    return ReadAmount(text, std::string(cell) + " of " + DecimalText(year));
+  }
+}
+
 // A charge never takes the balance past zero: at most the balance brought forward.
 Amount WithinBalance(Amount charge, Amount broughtForward) {
   return Magnitude(charge) > Magnitude(broughtForward) ? broughtForward : charge;
@@ -168,7 +178,6 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
                             " from " + FieldText(kPurchaseDateField, purchaseDateText) +
                             " runs past the year " + DecimalText(kLastYear));
     }
-    const std::string yearDigits = DecimalText(currentYear);
     const Date startOfYear = StartOfYear(currentYear);
     const Date endOfYear = EndOfYear(currentYear);
     const auto daysInYear = static_cast<std::int16_t>(DateDiffDays(startOfYear, endOfYear) + 1);
@@ -180,7 +189,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
     if (rowNumber == 1) {
       const Date purchaseDate = DateValue(io.PurchaseDateText(), kPurchaseDateField);
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(purchaseDate, endOfYear) + 1));
-      const std::int64_t dayCount = DayCount(io.Cell(rowNumber, kDay), "Day of " + yearDigits);
+      const std::int64_t dayCount =
+          DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
       // The divisor follows the purchase year, even for a purchase after 29 February.
       const std::int64_t divisor = daysInYear == 365 ? 365 : 366;
       io.SetCell(
@@ -191,16 +201,15 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
           AnniversaryIn(DateValue(io.PurchaseDateText(), kPurchaseDateField), currentYear);
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(startOfYear, anniversary)));
       // The last year writes off the whole remaining balance, whatever its day count.
-      io.SetCell(
-          rowNumber, kDepreciation,
-          FormatAmount(ReadAmount(io.Cell(rowNumber, kBroughtForward), "B/F of " + yearDigits)));
+      io.SetCell(rowNumber, kDepreciation,
+                 FormatAmount(ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear)));
     } else {
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
       io.SetCell(rowNumber, kDepreciation,
                  FormatAmount(WithinBalance(annualCharge, broughtForward)));
     }
 
-    accumulated += ReadAmount(io.Cell(rowNumber, kDepreciation), "Depreciation of " + yearDigits);
+    accumulated += ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
     io.SetCell(rowNumber, kAccumulate, FormatAmount(accumulated));
     io.SetCell(rowNumber, kCarriedForward, FormatAmount(assetValue - accumulated));
 
