@@ -18,6 +18,8 @@ class CompactRows {
 
   // Empties the store and keeps its room for the next rows.
   void Clear();
+  // Makes room for `rows` rows' places at once (their texts' room grows as they come).
+  void Reserve(int rows) { rowStarts_.reserve(static_cast<std::size_t>(rows)); }
   // Appends a row whose first cell is `first` and whose other cells are empty.
   void Append(std::string_view first);
 

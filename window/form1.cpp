@@ -174,6 +174,8 @@ void Form1::cmdCalulate_Click() {
 QLineEdit* Form1::FieldAtFault(const ScheduleError& error) const {
   // A control error is the window's own fault, not a typed text's.
   if (error.Kind() == ErrorKind::Control) return nullptr;
+  // The one arithmetic failure is the value divided by a life time of 0.
+  if (error.Kind() == ErrorKind::FloatingPoint) return cboLifeTime->lineEdit();
   // Messages begin with the name of the field whose text they quote.
   const std::string_view message = error.what();
   const auto names = [&](std::string_view field) {

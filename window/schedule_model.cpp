@@ -75,6 +75,10 @@ void ScheduleModel::Clear() {
   Changing([&] { rows_.Clear(); });
 }
 
+void ScheduleModel::Reserve(int rowCount) {
+  if (rowCount > 0) rows_.Reserve(rowCount);
+}
+
 void ScheduleModel::Add(std::int16_t year) {
   char digits[8];
   const auto end = std::to_chars(digits, digits + sizeof digits, year).ptr;

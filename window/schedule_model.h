@@ -35,6 +35,7 @@ class ScheduleModel final : public QAbstractTableModel, public ListItems {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   void Clear() override;
+  void Reserve(int rowCount) override;
   void Add(std::int16_t year) override;
   ListItem& Item(int position) override;
 

@@ -314,18 +314,16 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("life");
     QTest::addColumn<QString>("field");
-    QTest::newRow("date") << "31/02/2003"
-                          << "10000"
-                          << "5"
-                          << "txtPurchaseDate";
-    QTest::newRow("value") << "15/03/2003"
-                           << "12a"
-                           << "5"
-                           << "txtValue";
-    QTest::newRow("life time") << "15/03/2003"
-                               << "10000"
-                               << "x"
-                               << "cboLifeTime";
+    const char* const cases[][5] = {
+        {"date", "31/02/2003", "10000", "5", "txtPurchaseDate"},
+        {"value", "15/03/2003", "12a", "5", "txtValue"},
+        {"life time", "15/03/2003", "10000", "x", "cboLifeTime"},
+        {"life time of 0", "15/03/2003", "10000", "0", "cboLifeTime"},
+        {"past 9999", "15/03/9998", "10000", "5", "cboLifeTime"},
+    };
+    for (const auto& [name, date, value, life, field] : cases) {
+      QTest::newRow(name) << QString(date) << QString(value) << QString(life) << QString(field);
+    }
   }
 
   void focusGoesToTheFieldAtFaultWithItsTextSelected() {
@@ -373,7 +371,7 @@ class Form1Test : public QObject {
     w.Type("15/03/9998", "10000", "5");
     QTest::mouseClick(w.button, Qt::LeftButton);
     QCOMPARE(w.reportedKind, std::optional(ErrorKind::Conversion));
-    QVERIFY(w.reportedMessage.startsWith("Year 10000"));
+    QVERIFY(w.reportedMessage.endsWith("runs past the year 9999"));
     QVERIFY(w.form.isVisible());
     QCOMPARE(w.RowCount(), 2);
     QCOMPARE(w.Row(1)[0], QString("9999"));
