@@ -4,17 +4,18 @@
 #include <cstring>
 
 namespace depreciation {
-namespace {
-
-// A cell's length takes one byte, or this mark and the length's bytes for a longer text.
-constexpr unsigned char kLongMark = 0xff;
-
-}  // namespace
 
 void CompactRows::Clear() {
   bytes_.clear();
   rowStarts_.clear();
   hasOpenRow_ = false;
+}
+
+void CompactRows::Reserve(int rows) {
+  // Room for six of the widest amounts, "-99,999,999,999,999.99", a row; longer texts still fit.
+  constexpr std::size_t kRoomPerRow = kColumns * (1 + 22);
+  rowStarts_.reserve(static_cast<std::size_t>(rows));
+  bytes_.reserve(static_cast<std::size_t>(rows) * kRoomPerRow);
 }
 
 void CompactRows::Append(std::string_view first) {
@@ -36,10 +37,6 @@ void CompactRows::StoreOpenRow() {
     at += EncodedLength(text);
   }
   hasOpenRow_ = false;
-}
-
-std::size_t CompactRows::EncodedLength(std::string_view text) {
-  return text.size() < kLongMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
 }
 
 void CompactRows::WriteEncoded(char* at, std::string_view text) {

@@ -15,11 +15,14 @@ namespace depreciation {
 class CompactRows {
  public:
   static constexpr int kColumns = 6;
+  // A cell's length takes one byte, or this mark and the length's bytes for a longer text.
+  static constexpr unsigned char kLongMark = 0xff;
 
   // Empties the store and keeps its room for the next rows.
   void Clear();
-  // Makes room for `rows` rows' places at once (their texts' room grows as they come).
-  void Reserve(int rows) { rowStarts_.reserve(static_cast<std::size_t>(rows)); }
+  // Makes room for `rows` rows at once, so that the store is not copied as it grows: room that
+  // is never written takes no memory.
+  void Reserve(int rows);
   // Appends a row whose first cell is `first` and whose other cells are empty.
   void Append(std::string_view first);
 
@@ -39,7 +42,9 @@ class CompactRows {
   std::size_t EncodedSize(std::size_t at) const;
   std::string_view TextAt(std::size_t at) const;
   void SetStoredCell(int row, int column, std::string_view text);
-  static std::size_t EncodedLength(std::string_view text);
+  static std::size_t EncodedLength(std::string_view text) {
+    return text.size() < kLongMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
+  }
   static void WriteEncoded(char* at, std::string_view text);
 
   std::vector<char> bytes_;

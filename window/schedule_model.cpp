@@ -26,8 +26,12 @@ ScheduleModel::ScheduleModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 template <typename Change>
 void ScheduleModel::Changing(Change&& change) {
-  const Run run(*this);
-  change();
+  if (runs_ > 0) {
+    change();
+  } else {
+    const Run run(*this);
+    change();
+  }
 }
 
 int ScheduleModel::rowCount(const QModelIndex& parent) const {
