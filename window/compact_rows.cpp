@@ -1,9 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compact_rows.h"
 
+#include <array>
 #include <cstring>
 
 namespace depreciation {
+namespace {
+
+// A cell's first byte: below kPackedMark, the length of a text as it is; from kPackedMark, the
+// length of a text packed two symbols to a byte; kLongMark, a longer text whose length follows.
+constexpr unsigned kPackedMark = 0x80;
+constexpr unsigned kLongMark = 0xff;
+constexpr std::size_t kLongestPacked = kLongMark - kPackedMark - 1;
+
+// The symbols that pack, by their four-bit values.
+constexpr std::string_view kSymbols = "0123456789,.-+ ";
+
+constexpr std::array<signed char, 256> SymbolTable() {
+  std::array<signed char, 256> table{};
+  table.fill(-1);
+  for (std::size_t value = 0; value < kSymbols.size(); ++value) {
+    table[static_cast<unsigned char>(kSymbols[value])] = static_cast<signed char>(value);
+  }
+  return table;
+}
+constexpr std::array<signed char, 256> kSymbolOf = SymbolTable();
+
+int SymbolOf(char c) { return kSymbolOf[static_cast<unsigned char>(c)]; }
+
+bool IsPackable(std::string_view text) {
+  if (text.empty() || text.size() > kLongestPacked) return false;
+  for (const char c : text) {
+    if (SymbolOf(c) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void CompactRows::Clear() {
   bytes_.clear();
@@ -39,9 +72,23 @@ void CompactRows::StoreOpenRow() {
   hasOpenRow_ = false;
 }
 
+std::size_t CompactRows::EncodedLength(std::string_view text) {
+  if (IsPackable(text)) return 1 + (text.size() + 1) / 2;
+  return text.size() < kPackedMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
+}
+
 void CompactRows::WriteEncoded(char* at, std::string_view text) {
   const std::size_t size = text.size();
-  if (size < kLongMark) {
+  if (IsPackable(text)) {
+    *at++ = static_cast<char>(kPackedMark + size);
+    for (std::size_t i = 0; i < size; i += 2) {
+      const int high = SymbolOf(text[i]);
+      const int low = i + 1 < size ? SymbolOf(text[i + 1]) : 0;
+      *at++ = static_cast<char>(high << 4 | low);
+    }
+    return;
+  }
+  if (size < kPackedMark) {
     *at++ = static_cast<char>(size);
   } else {
     *at++ = static_cast<char>(kLongMark);
@@ -53,7 +100,8 @@ void CompactRows::WriteEncoded(char* at, std::string_view text) {
 
 std::size_t CompactRows::EncodedSize(std::size_t at) const {
   const auto mark = static_cast<unsigned char>(bytes_[at]);
-  if (mark != kLongMark) return 1 + mark;
+  if (mark < kPackedMark) return 1 + mark;
+  if (mark != kLongMark) return 1 + (mark - kPackedMark + 1) / 2;
   std::size_t size = 0;
   std::memcpy(&size, &bytes_[at + 1], sizeof size);
   return 1 + sizeof size + size;
@@ -61,7 +109,16 @@ std::size_t CompactRows::EncodedSize(std::size_t at) const {
 
 std::string_view CompactRows::TextAt(std::size_t at) const {
   const auto mark = static_cast<unsigned char>(bytes_[at]);
-  if (mark != kLongMark) return {&bytes_[at + 1], mark};
+  if (mark < kPackedMark) return {&bytes_[at + 1], mark};
+  if (mark != kLongMark) {
+    const std::size_t size = mark - kPackedMark;
+    unpacked_.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+      const auto pair = static_cast<unsigned char>(bytes_[at + 1 + i / 2]);
+      unpacked_[i] = kSymbols[i % 2 == 0 ? pair >> 4 : pair & 0x0f];
+    }
+    return unpacked_;
+  }
   std::size_t size = 0;
   std::memcpy(&size, &bytes_[at + 1], sizeof size);
   return {&bytes_[at + 1 + sizeof size], size};

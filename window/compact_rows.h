@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Rows of six short texts held back to back in one contiguous store: each cell a length and the
-// text's bytes. The row being filled, the last, is kept apart until the next row begins, so that
-// writing its cells moves nothing. The longest schedule takes about sixty bytes a row.
+// Rows of six short texts held back to back in one contiguous store. A cell is a length byte and
+// its text: digits, separators and signs, of which amounts and years are made, two to a byte;
+// other texts as they are. The row being filled, the last, is kept apart until the next row
+// begins, so that writing its cells moves nothing. The longest schedule takes about thirty bytes
+// a row.
 #pragma once
 
 #include <array>
@@ -15,8 +17,6 @@ namespace depreciation {
 class CompactRows {
  public:
   static constexpr int kColumns = 6;
-  // A cell's length takes one byte, or this mark and the length's bytes for a longer text.
-  static constexpr unsigned char kLongMark = 0xff;
 
   // Empties the store and keeps its room for the next rows.
   void Clear();
@@ -27,7 +27,7 @@ class CompactRows {
   void Append(std::string_view first);
 
   int Count() const { return static_cast<int>(rowStarts_.size()) + (hasOpenRow_ ? 1 : 0); }
-  // The cell at a 0-based row and column; good until the next change.
+  // The cell at a 0-based row and column; good until the next call.
   std::string_view Cell(int row, int column) const;
   void SetCell(int row, int column, std::string_view text);
 
@@ -42,15 +42,14 @@ class CompactRows {
   std::size_t EncodedSize(std::size_t at) const;
   std::string_view TextAt(std::size_t at) const;
   void SetStoredCell(int row, int column, std::string_view text);
-  static std::size_t EncodedLength(std::string_view text) {
-    return text.size() < kLongMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
-  }
+  static std::size_t EncodedLength(std::string_view text);
   static void WriteEncoded(char* at, std::string_view text);
 
   std::vector<char> bytes_;
   std::vector<std::size_t> rowStarts_;
   std::array<std::string, kColumns> openRow_;
   bool hasOpenRow_ = false;
+  mutable std::string unpacked_;  // the last packed cell read
 };
 
 }  // namespace depreciation

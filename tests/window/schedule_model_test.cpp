@@ -16,11 +16,15 @@ namespace {
 
 TEST(CompactRows, CellsReadBackAsWrittenWhateverTheirLengthAndOrder) {
   const std::string longText(300, 'x');
+  const std::string longDigits(200, '7');
   CompactRows rows;
   rows.Append("2003");
   rows.Append("2004");
   rows.SetCell(1, 3, "2,000.00");
   rows.SetCell(1, 5, longText);
+  rows.SetCell(1, 1, "a-1");
+  rows.SetCell(1, 2, longDigits);
+  rows.Append("2005");
   // An earlier row grows and shrinks after a later one was written.
   rows.SetCell(0, 1, "10,000.00");
   rows.SetCell(0, 2, longText + "y");
@@ -28,10 +32,12 @@ TEST(CompactRows, CellsReadBackAsWrittenWhateverTheirLengthAndOrder) {
   rows.SetCell(0, 0, "");
   rows.SetCell(1, 3, "1.00");
 
-  const std::vector<std::vector<std::string>> expected{{"", "10,000.00", "292", "", "", ""},
-                                                       {"2004", "", "", "1.00", "", longText}};
-  ASSERT_EQ(rows.Count(), 2);
-  for (int row = 0; row < 2; ++row) {
+  const std::vector<std::vector<std::string>> expected{
+      {"", "10,000.00", "292", "", "", ""},
+      {"2004", "a-1", longDigits, "1.00", "", longText},
+      {"2005", "", "", "", "", ""}};
+  ASSERT_EQ(rows.Count(), 3);
+  for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < CompactRows::kColumns; ++column) {
       EXPECT_EQ(rows.Cell(row, column), expected[row][column]) << row << "," << column;
     }
