@@ -28,6 +28,11 @@ constexpr std::array<signed char, 256> kSymbolOf = SymbolTable();
 
 int SymbolOf(char c) { return kSymbolOf[static_cast<unsigned char>(c)]; }
 
+// A text's length as it is, with its length byte or bytes.
+std::size_t RawLength(std::string_view text) {
+  return text.size() < kPackedMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
+}
+
 bool IsPackable(std::string_view text) {
   if (text.empty() || text.size() > kLongestPacked) return false;
   for (const char c : text) {
@@ -46,7 +51,7 @@ void CompactRows::Clear() {
 
 void CompactRows::Reserve(int rows) {
   // Room for six of the widest amounts, "-99,999,999,999,999.99", a row; longer texts still fit.
-  constexpr std::size_t kRoomPerRow = kColumns * (1 + 22);
+  constexpr std::size_t kRoomPerRow = std::size_t{kColumns} * (1 + 22);
   rowStarts_.reserve(static_cast<std::size_t>(rows));
   bytes_.reserve(static_cast<std::size_t>(rows) * kRoomPerRow);
 }
@@ -59,43 +64,49 @@ void CompactRows::Append(std::string_view first) {
 }
 
 void CompactRows::StoreOpenRow() {
-  std::size_t size = 0;
-  for (const std::string& text : openRow_) size += EncodedLength(text);
+  // Room for the texts as they are, the most they can take; packing takes back the rest.
+  std::size_t room = 0;
+  for (const std::string& text : openRow_) room += RawLength(text);
   const std::size_t start = bytes_.size();
   rowStarts_.push_back(start);
-  bytes_.resize(start + size);
-  char* at = &bytes_[start];
-  for (const std::string& text : openRow_) {
-    WriteEncoded(at, text);
-    at += EncodedLength(text);
-  }
+  bytes_.resize(start + room);
+  std::size_t at = start;
+  for (const std::string& text : openRow_) at += WriteEncoded(&bytes_[at], text);
+  bytes_.resize(at);
   hasOpenRow_ = false;
 }
 
 std::size_t CompactRows::EncodedLength(std::string_view text) {
-  if (IsPackable(text)) return 1 + (text.size() + 1) / 2;
-  return text.size() < kPackedMark ? 1 + text.size() : 1 + sizeof(std::size_t) + text.size();
+  return IsPackable(text) ? 1 + (text.size() + 1) / 2 : RawLength(text);
 }
 
-void CompactRows::WriteEncoded(char* at, std::string_view text) {
+std::size_t CompactRows::WriteEncoded(char* at, std::string_view text) {
   const std::size_t size = text.size();
-  if (IsPackable(text)) {
-    *at++ = static_cast<char>(kPackedMark + size);
-    for (std::size_t i = 0; i < size; i += 2) {
+  if (size > 0 && size <= kLongestPacked) {
+    // Packed in the one pass that finds whether every character is a symbol.
+    char* pair = at + 1;
+    std::size_t i = 0;
+    for (; i < size; i += 2) {
       const int high = SymbolOf(text[i]);
       const int low = i + 1 < size ? SymbolOf(text[i + 1]) : 0;
-      *at++ = static_cast<char>(high << 4 | low);
+      if ((high | low) < 0) break;
+      *pair++ = static_cast<char>(high << 4 | low);
     }
-    return;
+    if (i >= size) {
+      at[0] = static_cast<char>(kPackedMark + size);
+      return static_cast<std::size_t>(pair - at);
+    }
   }
+  char* textAt = at + 1;
   if (size < kPackedMark) {
-    *at++ = static_cast<char>(size);
+    at[0] = static_cast<char>(size);
   } else {
-    *at++ = static_cast<char>(kLongMark);
-    std::memcpy(at, &size, sizeof size);
-    at += sizeof size;
+    at[0] = static_cast<char>(kLongMark);
+    std::memcpy(textAt, &size, sizeof size);
+    textAt += sizeof size;
   }
-  if (size > 0) std::memcpy(at, text.data(), size);
+  if (size > 0) std::memcpy(textAt, text.data(), size);
+  return RawLength(text);
 }
 
 std::size_t CompactRows::EncodedSize(std::size_t at) const {

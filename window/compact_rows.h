@@ -43,7 +43,8 @@ class CompactRows {
   std::string_view TextAt(std::size_t at) const;
   void SetStoredCell(int row, int column, std::string_view text);
   static std::size_t EncodedLength(std::string_view text);
-  static void WriteEncoded(char* at, std::string_view text);
+  // Writes the cell at `at`, which has room for the text as it is; returns the bytes written.
+  static std::size_t WriteEncoded(char* at, std::string_view text);
 
   std::vector<char> bytes_;
   std::vector<std::size_t> rowStarts_;
