@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,9 @@ class PrecomputedTexts final : public QAbstractTableModel {
   explicit PrecomputedTexts(const MemoryList& list) {
     texts_.reserve(static_cast<std::size_t>(list.Count()) * kCellCount);
     for (int position = 1; position <= list.Count(); ++position) {
-      for (const std::string& cell : list.Cells(position)) {
-        texts_.push_back(QString::fromStdString(cell));
-      }
+      const RowCells& cells = list.Cells(position);
+      std::transform(cells.begin(), cells.end(), std::back_inserter(texts_),
+                     [](const std::string& cell) { return QString::fromStdString(cell); });
     }
   }
   void Reset() {

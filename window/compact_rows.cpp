@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compact_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 
 namespace depreciation {
 namespace {
@@ -34,11 +36,8 @@ std::size_t RawLength(std::string_view text) {
 }
 
 bool IsPackable(std::string_view text) {
-  if (text.empty() || text.size() > kLongestPacked) return false;
-  for (const char c : text) {
-    if (SymbolOf(c) < 0) return false;
-  }
-  return true;
+  return !text.empty() && text.size() <= kLongestPacked &&
+         std::all_of(text.begin(), text.end(), [](char c) { return SymbolOf(c) >= 0; });
 }
 
 }  // namespace
@@ -65,8 +64,9 @@ void CompactRows::Append(std::string_view first) {
 
 void CompactRows::StoreOpenRow() {
   // Room for the texts as they are, the most they can take; packing takes back the rest.
-  std::size_t room = 0;
-  for (const std::string& text : openRow_) room += RawLength(text);
+  const std::size_t room = std::accumulate(
+      openRow_.begin(), openRow_.end(), std::size_t{0},
+      [](std::size_t sum, const std::string& text) { return sum + RawLength(text); });
   const std::size_t start = bytes_.size();
   rowStarts_.push_back(start);
   bytes_.resize(start + room);
