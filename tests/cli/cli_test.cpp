@@ -114,12 +114,12 @@ TEST(DepreciationScheduleProgram, FailedRunPrintsEarlierRowsAndTheErrorKind) {
             "9998,\"10,000.00\",292,\"1,600.00\",\"1,600.00\",\"8,400.00\"\n"
             "9999,\"8,400.00\",365,\"2,000.00\",\"3,600.00\",\"6,400.00\"\n");
   EXPECT_EQ(run.err,
-            "conversion error: Year 10000: \"01/01/10000\" is not a date (years run from 100 to "
+            "depreciation-schedule: conversion error: Year 10000: \"01/01/10000\" is not a date (years run from 100 to "
             "9999)\n");
 
   const ProgramRun zero = RunProgram({"--date", "15/03/2003", "--value", "10000", "--life", "0"});
   EXPECT_EQ(zero.status, 1);
-  EXPECT_EQ(zero.err.rfind("floating-point error: ", 0), 0u) << zero.err;
+  EXPECT_EQ(zero.err.rfind("depreciation-schedule: floating-point error: ", 0), 0u) << zero.err;
 }
 
 TEST(DepreciationScheduleProgram, UsageErrorsExitWithTwo) {
