@@ -16,22 +16,29 @@ std::string& TextRegisterSink::Block() {
   return block_;
 }
 
+void TextRegisterSink::AppendPendingRows(std::string& block) {
+  if (!headingsAligned_) {
+    headingsAligned_ = true;
+    columns_.AppendLine(block, kRegisterHeadings);
+  }
+  for (const RegisterRow& row : pendingRows_) columns_.AppendLine(block, row);
+  pendingRows_.clear();
+}
+
 void TextRegisterSink::Write(const BatchResult& batch) {
-  const bool headings = !headingsWritten_;
   std::string& block = Block();
   if (format_ == OutputFormat::Csv) {
     block += batch.csv;
   } else {
     for (const RegisterRow& row : batch.rows) columns_.Fit(row);
-    if (headings) columns_.AppendLine(block, kRegisterHeadings);
-    for (const RegisterRow& row : batch.rows) columns_.AppendLine(block, row);
+    if (!pendingRows_.empty()) AppendPendingRows(block);
+    if (!batch.rows.empty()) pendingRows_ = batch.rows;
   }
-  out_.Write(block);
+  if (!block.empty()) out_.Write(block);
   if (!batch.messages.empty()) errors_.Write(batch.messages);
 }
 
 void TextRegisterSink::Finish(const YearTotals* totals) {
-  const bool headings = !headingsWritten_;
   std::string& block = Block();
   const bool withTotal = totals != nullptr && totals->overflow.empty();
   const RegisterRow total = withTotal ? totals->Row() : RegisterRow{};
@@ -39,7 +46,7 @@ void TextRegisterSink::Finish(const YearTotals* totals) {
     if (withTotal) AppendCsvLine(block, total);
   } else {
     if (withTotal) columns_.Fit(total);
-    if (headings) columns_.AppendLine(block, kRegisterHeadings);
+    AppendPendingRows(block);
     if (withTotal) columns_.AppendLine(block, total);
   }
   if (!block.empty()) out_.Write(block);

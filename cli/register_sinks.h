@@ -13,8 +13,9 @@
 
 namespace depreciation {
 
-// CSV, or a table whose columns are as wide as the widest cell so far: all of a batch's rows
-// share its widths, and a wider cell in a later batch widens its column from there on.
+// CSV, or a table whose columns are as wide as the widest cell so far: each batch's rows are
+// written when the next batch (or the Total row) has been fitted, so that the last rows and
+// the Total line up, and a wider cell in a later batch widens its column from there on.
 class TextRegisterSink final : public RegisterSink {
  public:
   TextRegisterSink(OutputFormat format, const OutputFile& out, const OutputFile& errors)
@@ -25,12 +26,15 @@ class TextRegisterSink final : public RegisterSink {
 
  private:
   std::string& Block();  // the text to write, beginning with the headings before the first rows
+  void AppendPendingRows(std::string& block);
 
   OutputFormat format_;
   const OutputFile& out_;
   const OutputFile& errors_;
   TableColumns columns_{kRegisterCellCount, 2};
   bool headingsWritten_ = false;
+  bool headingsAligned_ = false;
+  std::vector<RegisterRow> pendingRows_;
   std::string block_;
 };
 
