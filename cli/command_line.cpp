@@ -67,11 +67,11 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine line;
-  for (std::string_view argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      line.action = CommandLine::Action::Help;
-      return line;
-    }
+  if (std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
+        return argument == "--help" || argument == "-h";
+      })) {
+    line.action = CommandLine::Action::Help;
+    return line;
   }
   if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
     line.action = CommandLine::Action::Version;

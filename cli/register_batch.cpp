@@ -9,6 +9,8 @@ namespace depreciation {
 namespace {
 
 constexpr std::string_view kProgramPrefix = "depreciation-schedule: ";
+// Twenty rows of eighty bytes: room for most assets' rows, so that a batch's text seldom grows.
+constexpr std::size_t kCsvBytesPerAssetGuess = 1600;
 
 void Report(const BatchSettings& settings, const AssetRecord& asset, std::string_view kind,
             std::string_view message, BatchResult& result) {
@@ -82,6 +84,9 @@ RegisterRow YearTotals::Row() const {
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
                   MemoryList& list, BatchResult& result) {
+  if (settings.format == OutputFormat::Csv && !settings.year) {
+    result.csv.reserve(assets.size() * kCsvBytesPerAssetGuess);
+  }
   for (const AssetRecord& asset : assets) {
     ++result.assets;
     if (!asset.fault.empty()) {

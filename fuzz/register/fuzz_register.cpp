@@ -2,8 +2,10 @@
 // The input's first byte sets how the rest is cut into reads; the rest is a register file. Runs
 // the register into memory and checks that every record read is accounted for: written (its
 // rows in the order of the file, as CSV that reads back) or reported on its own line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,9 +36,7 @@ class MemorySink final : public RegisterSink {
 
 std::vector<std::string> Collapsed(const std::vector<std::string>& names) {
   std::vector<std::string> collapsed;
-  for (const std::string& name : names) {
-    if (collapsed.empty() || collapsed.back() != name) collapsed.push_back(name);
-  }
+  std::unique_copy(names.begin(), names.end(), std::back_inserter(collapsed));
   return collapsed;
 }
 
