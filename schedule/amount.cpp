@@ -13,7 +13,7 @@ namespace {
 // Wide enough for a cent amount times a 64-bit factor.
 __extension__ using WideCents = __int128;
 
-constexpr int kIntegerDigitsAllowed = 14;
+constexpr std::size_t kIntegerDigitsAllowed = 14;
 
 template <typename Describe>
 Amount Checked(WideCents cents, Describe&& describe) {
@@ -62,9 +62,8 @@ Amount ReadAmount(std::string_view text, std::string_view field) {
     return OverflowError(std::string(field) + ": " + Quoted(text) +
                          " is too large; the largest amount is " + FormatAmount(kLargestAmount));
   };
-  if (number.integerDigits.size() > kIntegerDigitsAllowed) throw tooLarge();
-  std::int64_t cents = 0;
-  for (char digit : number.integerDigits) cents = cents * 10 + (digit - '0');
+  if (number.SignificantIntegerDigits() > kIntegerDigitsAllowed) throw tooLarge();
+  auto cents = static_cast<std::int64_t>(IntegerPartAtMost(number, kLargestAmount.Cents()));
   const std::string_view fraction = number.fractionDigits;
   for (std::size_t place = 0; place < 2; ++place) {
     cents = cents * 10 + (place < fraction.size() ? fraction[place] - '0' : 0);

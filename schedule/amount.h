@@ -16,7 +16,10 @@ class Amount {
   static constexpr Amount FromCents(std::int64_t cents) { return Amount(cents); }
   constexpr std::int64_t Cents() const { return cents_; }
   constexpr bool IsNegative() const { return cents_ < 0; }
-  friend constexpr auto operator<=>(Amount, Amount) = default;
+  friend constexpr bool operator==(Amount, Amount) = default;
+  friend constexpr std::strong_ordering operator<=>(Amount left, Amount right) {
+    return left.cents_ <=> right.cents_;
+  }
 
   // Beyond the 64-bit range of cents, an OverflowError that names both amounts.
   friend Amount operator+(Amount left, Amount right);

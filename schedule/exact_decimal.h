@@ -6,19 +6,22 @@
 // Any number of digits is read exactly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace depreciation {
 
+// Views into the text read, which must outlive it.
 struct ExactDecimal {
   bool negative = false;
-  std::string integerDigits;   // without commas or leading zeros: "" for 0
-  std::string fractionDigits;  // as typed, trailing zeros included
+  std::string_view integerDigits;   // as typed: may hold leading zeros and group commas
+  std::string_view fractionDigits;  // as typed, trailing zeros included
 
   bool IsWhole() const;
   bool IsZero() const;
+  // The count of integer digits from the first that is not 0.
+  std::size_t SignificantIntegerDigits() const;
 };
 
 // The decimal that `text` writes; a ConversionError naming `field` and the text otherwise.
