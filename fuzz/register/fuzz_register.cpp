@@ -97,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const AssetRecord& asset : assets) {
     if (failedLines.count(asset.line) == 0) expectedNames.push_back(asset.name);
   }
-  TextByteSource written(sink.csv);
+  // With its heading line, as the program writes it (a name may begin with a byte-order mark).
+  const std::string csv = "Asset,Year,B/F,Day,Depreciation,Accumulate,C/F\n" + sink.csv;
+  TextByteSource written(csv);
   CsvReader output(written);
   std::vector<std::string> writtenNames;
+  Check(output.Next(record), "heading line", "read back");
   while (output.Next(record)) {
     Check(record.fault.empty(), "output reads back", record.fault);
     Check(record.fields.size() == 7, "seven cells", std::to_string(record.fields.size()));
