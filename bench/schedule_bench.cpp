@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How long a schedule takes: on the in-memory list, into the window's list on the offscreen
-// platform, and, as the floor for the latter, the same list filled with precomputed texts.
+// How long a schedule takes into the window's list on the offscreen platform and, as the floor,
+// the same list filled with precomputed texts. The calculation alone is in calculation_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,29 +22,6 @@ namespace {
 
 constexpr const char* kLongestDate = "01/01/0100";
 constexpr const char* kLongestValue = "1234567.89";
-
-void CalculateIntoMemoryList(benchmark::State& state, const char* date, const char* value,
-                             const std::string& life) {
-  FixedInputs inputs(date, value, life);
-  MemoryList list;
-  for (auto _ : state) {
-    CalculateSchedule(inputs, list);
-    benchmark::DoNotOptimize(list.Count());
-  }
-  state.counters["rows"] = list.Count();
-  state.SetItemsProcessed(state.iterations() * list.Count());
-}
-
-void BM_WorkedExample(benchmark::State& state) {
-  CalculateIntoMemoryList(state, "15/03/2003", "10000", "5");
-}
-BENCHMARK(BM_WorkedExample);
-
-void BM_MemoryList(benchmark::State& state) {
-  CalculateIntoMemoryList(state, kLongestDate, kLongestValue, std::to_string(state.range(0)));
-}
-// Rows grow with the life; the time per row must stay flat.
-BENCHMARK(BM_MemoryList)->Arg(10)->Arg(100)->Arg(1000)->Arg(9899)->Unit(benchmark::kMicrosecond);
 
 // The window with the longest schedule typed in, shown on the offscreen platform.
 struct ShownWindow {

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculate_schedule.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "amount_format.h"
+#include "amount.h"
 #include "calendar_date.h"
 #include "errors.h"
+#include "exact_decimal.h"
 #include "field_names.h"
-#include "floating_check.h"
 #include "int16_conversions.h"
-#include "number_text.h"
 
 namespace depreciation {
 namespace {
@@ -53,6 +52,9 @@ class Surroundings {
   void Clear() {
     Guarded([&] { list_.Clear(); }, "Schedule list, emptying it");
   }
+  void Reserve(int rowCount) {
+    Guarded([&] { list_.Reserve(rowCount); }, "Schedule list, making room for its rows");
+  }
   void Add(std::int16_t year) {
     Guarded([&] { list_.Add(year); },
             [&] { return "Schedule list, adding the row for " + DecimalText(year); });
@@ -75,25 +77,69 @@ class Surroundings {
   ListItems& list_;
 };
 
-// The life time in years: a whole number, 0 or more. (0 fails later as a division by zero.)
-double LifeTimeYears(const std::string& text) {
-  const double life = TextToDouble(text, kLifeTimeField);
-  if (life < 0 || std::floor(life) != life) {
-    throw ConversionError(std::string(kLifeTimeField) + ": " + Quoted(text) +
-                          " is not a life time; it is a whole number of years");
-  }
-  return life;
-}
-
-// The life time plus 1: the number of the last row.
-double LifeTimePlusOne(const std::string& text) {
-  return CheckedSum(LifeTimeYears(text), 1.0,
-                    [&] { return std::string(kLifeTimeField) + " " + Quoted(text) + " plus 1"; });
-}
+// Any life time at least this long charges nothing a year and fails as a 16-bit row count.
+constexpr std::uint64_t kLongestLifeTime = 1'000'000'000'000'000'000;
 
 std::string FieldText(std::string_view field, const std::string& text) {
   return std::string(field) + " " + Quoted(text);
 }
+
+// The life time in years: a whole number, 0 or more, decided on the exact decimal. (0 fails
+// later as a division by zero.)
+std::int64_t LifeTimeYears(const std::string& text) {
+  const ExactDecimal life = ReadDecimal(text, kLifeTimeField);
+  if ((life.negative && !life.IsZero()) || !life.IsWhole()) {
+    throw ConversionError(std::string(kLifeTimeField) + ": " + Quoted(text) +
+                          " is not a life time; it is a whole number of years");
+  }
+  return static_cast<std::int64_t>(IntegerPartAtMost(life, kLongestLifeTime));
+}
+
+// The life time field is read again for every row; its text is converted only when it changes.
+class LifeTimeReading {
+ public:
+  std::int64_t PlusOne(const std::string& text) {
+    if (!converted_ || text != text_) {
+      plusOne_ = LifeTimeYears(text) + 1;
+      text_ = text;
+      converted_ = true;
+    }
+    return plusOne_;
+  }
+
+ private:
+  bool converted_ = false;
+  std::string text_;
+  std::int64_t plusOne_ = 0;
+};
+
+// A count of days read back from a Day cell.
+std::int64_t DayCount(const std::string& text, std::string_view cellName) {
+  const ExactDecimal days = ReadDecimal(text, cellName);
+  if (days.negative || !days.IsWhole()) {
+    throw ConversionError(std::string(cellName) + ": " + Quoted(text) +
+                          " is not a whole number of days");
+  }
+  return static_cast<std::int64_t>(IntegerPartAtMost(days, kLongestLifeTime));
+}
+
+// An amount read back from the cell named `cell` of the row for `year`. The cell's full name is
+// put together only for a message, by reading the text again under it.
+Amount ReadBack(const std::string& text, std::string_view cell, std::int16_t year) {
+  try {
+    return ReadAmount(text, cell);
+  } catch (const ScheduleError&) {
+    return ReadAmount(text, std::string(cell) + " of " + DecimalText(year));
+  }
+}
+
+// A charge never takes the balance past zero: at most the balance brought forward.
+Amount WithinBalance(Amount charge, Amount broughtForward) {
+  return Magnitude(charge) > Magnitude(broughtForward) ? broughtForward : charge;
+}
+
+Date StartOfYear(int year) { return Date{std::chrono::year{year} / 1 / 1}; }
+Date EndOfYear(int year) { return Date{std::chrono::year{year} / 12 / 31}; }
 
 }  // namespace
 
@@ -103,82 +149,69 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
   // Emptied first, so that a run failing later never leaves the previous schedule.
   io.Clear();
 
-  const float assetValue = TextToSingle(io.ValueText(), kValueField);
+  const Amount assetValue = ReadAmount(io.ValueText(), kValueField);
+  const std::string purchaseDateText = io.PurchaseDateText();
   std::int16_t currentYear =
-      static_cast<std::int16_t>(Year(DateValue(io.PurchaseDateText(), kPurchaseDateField)));
+      static_cast<std::int16_t>(Year(DateValue(purchaseDateText, kPurchaseDateField)));
 
   const std::string valueText = io.ValueText();
   const std::string lifeText = io.LifeTimeText();
-  const double value = TextToDouble(valueText, kValueField);
-  const double life = LifeTimeYears(lifeText);
-  const double quotient = CheckedQuotient(value, life, [&] {
-    return FieldText(kValueField, valueText) + " divided by " + FieldText(kLifeTimeField, lifeText);
-  });
-  const float annualCharge = NumberToSingle(
-      RoundToCents(quotient), "The annual charge of " + FieldText(kValueField, valueText) +
-                                  " over " + FieldText(kLifeTimeField, lifeText));
+  const Amount chargedValue = ReadAmount(valueText, kValueField);
+  const std::int64_t lifeYears = LifeTimeYears(lifeText);
+  if (lifeYears == 0) {
+    throw FloatingPointError(FieldText(kValueField, valueText) + " divided by " +
+                             FieldText(kLifeTimeField, lifeText) + ": division by zero");
+  }
+  const Amount annualCharge = ProRata(chargedValue, 1, lifeYears);
 
+  LifeTimeReading lifeTime;
   const std::string lastRowLifeText = io.LifeTimeText();
-  const std::int16_t lastRowNumber = NearestInt16(
-      LifeTimePlusOne(lastRowLifeText), FieldText(kLifeTimeField, lastRowLifeText) + " plus 1");
+  const std::int16_t lastRowNumber = ToInt16(
+      lifeTime.PlusOne(lastRowLifeText), FieldText(kLifeTimeField, lastRowLifeText) + " plus 1");
+  io.Reserve(std::min<int>(lastRowNumber, kLastYear - currentYear + 1));
 
   std::int16_t rowNumber = 1;
-  float accumulated = 0.0f;
+  Amount accumulated;
   while (rowNumber <= lastRowNumber) {
-    const std::string yearDigits = DecimalText(currentYear);
-    const std::string yearName = "Year " + yearDigits;
-    const Date startOfYear = DateValue("01/01/" + yearDigits, yearName);
-    const Date endOfYear = DateValue("31/12/" + yearDigits, yearName);
+    if (currentYear > kLastYear) {
+      throw ConversionError(std::string(kLifeTimeField) + ": " + Quoted(lastRowLifeText) +
+                            " from " + FieldText(kPurchaseDateField, purchaseDateText) +
+                            " runs past the year " + DecimalText(kLastYear));
+    }
+    const Date startOfYear = StartOfYear(currentYear);
+    const Date endOfYear = EndOfYear(currentYear);
     const auto daysInYear = static_cast<std::int16_t>(DateDiffDays(startOfYear, endOfYear) + 1);
 
     io.Add(currentYear);
-    const float broughtForward = CheckedSingleDifference(assetValue, accumulated, [&] {
-      return "B/F of " + yearDigits + ", " + ShortestText(assetValue) + " less " +
-             ShortestText(accumulated);
-    });
+    const Amount broughtForward = assetValue - accumulated;
     io.SetCell(rowNumber, kBroughtForward, FormatAmount(broughtForward));
 
     if (rowNumber == 1) {
       const Date purchaseDate = DateValue(io.PurchaseDateText(), kPurchaseDateField);
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(purchaseDate, endOfYear) + 1));
-      const std::string dayText = io.Cell(rowNumber, kDay);
-      const double dayCount = TextToDouble(dayText, "Day of " + yearDigits);
+      const std::int64_t dayCount =
+          DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
       // The divisor follows the purchase year, even for a purchase after 29 February.
-      const double divisor = daysInYear == 365 ? 365.0 : 366.0;
-      const auto describeCharge = [&] {
-        return "Depreciation of " + yearDigits + ", " + ShortestText(annualCharge) + " over " +
-               ShortestText(divisor) + " times " + dayText + " days";
-      };
-      const double perDay =
-          CheckedQuotient(static_cast<double>(annualCharge), divisor, describeCharge);
-      io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(CheckedProduct(dayCount, perDay, describeCharge)));
-    } else if (LifeTimePlusOne(io.LifeTimeText()) == static_cast<double>(rowNumber)) {
+      const std::int64_t divisor = daysInYear == 365 ? 365 : 366;
+      io.SetCell(
+          rowNumber, kDepreciation,
+          FormatAmount(WithinBalance(ProRata(annualCharge, dayCount, divisor), broughtForward)));
+    } else if (lifeTime.PlusOne(io.LifeTimeText()) == rowNumber) {
       const Date anniversary =
           AnniversaryIn(DateValue(io.PurchaseDateText(), kPurchaseDateField), currentYear);
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(startOfYear, anniversary)));
       // The last year writes off the whole remaining balance, whatever its day count.
-      const std::string broughtForwardText = io.Cell(rowNumber, kBroughtForward);
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(broughtForwardText, "B/F of " + yearDigits));
+                 FormatAmount(ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear)));
     } else {
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
-      io.SetCell(rowNumber, kDepreciation, FormatAmount(annualCharge));
+      io.SetCell(rowNumber, kDepreciation,
+                 FormatAmount(WithinBalance(annualCharge, broughtForward)));
     }
 
-    // The total is taken from the amounts as shown, to the cent, not from unrounded charges.
-    const std::string depreciationText = io.Cell(rowNumber, kDepreciation);
-    const double charged = TextToDouble(depreciationText, "Depreciation of " + yearDigits);
-    accumulated = CheckedNarrowToSingle(charged + static_cast<double>(accumulated), [&] {
-      return "Accumulate of " + yearDigits + ", " + ShortestText(accumulated) + " plus " +
-             depreciationText;
-    });
+    accumulated += ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
     io.SetCell(rowNumber, kAccumulate, FormatAmount(accumulated));
-    const float carriedForward = CheckedSingleDifference(assetValue, accumulated, [&] {
-      return "C/F of " + yearDigits + ", " + ShortestText(assetValue) + " less " +
-             ShortestText(accumulated);
-    });
-    io.SetCell(rowNumber, kCarriedForward, FormatAmount(carriedForward));
+    io.SetCell(rowNumber, kCarriedForward, FormatAmount(assetValue - accumulated));
 
     currentYear = Incremented(currentYear, "Year");
     rowNumber = Incremented(rowNumber, "Row number");

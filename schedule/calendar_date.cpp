@@ -64,7 +64,7 @@ Date DateValue(std::string_view text, std::string_view field) {
     throw refuse("is not a date (dd/mm/yyyy)");
   }
   if (parts->year.length <= 2) throw refuse("has a short year; type the year in full (dd/mm/yyyy)");
-  if (parts->year.value < kFirstYear || parts->year.value > kLastYear) {
+  if (parts->year.length > 4 || parts->year.value < kFirstYear || parts->year.value > kLastYear) {
     throw refuse("is not a date (years run from 100 to 9999)");
   }
   const Date date{std::chrono::year{parts->year.value},

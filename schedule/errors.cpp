@@ -21,11 +21,43 @@ ScheduleError::ScheduleError(ErrorKind kind, const std::string& message)
     : std::runtime_error(message), kind_(kind) {}
 
 std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
+  // Long texts are cut, so that a pasted page never floods a message box or a terminal.
+  constexpr std::size_t kShownLength = 40;
+  const std::string_view shown = text.substr(0, kShownLength);
+  std::string quoted = "\"";
+  for (const char c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      default:
+        if (byte >= 0x20 && byte < 0x7f) {
+          quoted += c;
+        } else {
+          constexpr char kHex[] = "0123456789abcdef";
+          quoted += "\\x";
+          quoted += kHex[byte >> 4];
+          quoted += kHex[byte & 0xf];
+        }
+    }
+  }
   quoted += '"';
-  quoted += text;
-  quoted += '"';
+  if (shown.size() < text.size()) {
+    quoted += "... (" + std::to_string(text.size()) + " characters)";
+  }
   return quoted;
 }
 

@@ -30,14 +30,15 @@ class ConversionError : public ScheduleError {
       : ScheduleError(ErrorKind::Conversion, message) {}
 };
 
-// A value too large for a 16-bit integer or for single precision, or a counter past 32767.
+// An amount beyond the largest that may be typed or held, a number too large for a 16-bit
+// integer, or a counter past 32767.
 class OverflowError : public ScheduleError {
  public:
   explicit OverflowError(const std::string& message)
       : ScheduleError(ErrorKind::Overflow, message) {}
 };
 
-// An arithmetic step that gave an invalid operation, a division by zero or an overflow.
+// An arithmetic step with no result: the annual charge of a life time of 0 divides by zero.
 class FloatingPointError : public ScheduleError {
  public:
   explicit FloatingPointError(const std::string& message)
@@ -50,7 +51,9 @@ class ControlError : public ScheduleError {
   explicit ControlError(const std::string& message) : ScheduleError(ErrorKind::Control, message) {}
 };
 
-// `text` in double quotes, for messages: "Value: \"12a\" is not a number".
+// `text` in double quotes, for messages: "Value: \"12a\" is not a number". Quotes, backslashes,
+// control characters and bytes outside printable ASCII are escaped (\", \\, \r, \x1b, \xc2\xa0);
+// a text of over 40 characters shows its first 40 and its length.
 std::string Quoted(std::string_view text);
 
 }  // namespace depreciation

@@ -48,6 +48,8 @@ class ListItems {
  public:
   virtual ~ListItems() = default;
   virtual void Clear() = 0;
+  // A hint that about `rowCount` rows are coming; a list may make room for them at once.
+  virtual void Reserve(int /*rowCount*/) {}
   // Appends a row whose own text is `year` in decimal digits.
   virtual void Add(std::int16_t year) = 0;
   // The row at a 1-based position; the reference is good until the next call on the list.

@@ -6,7 +6,12 @@
 
 namespace depreciation {
 
+// The rows' storage is kept for the next run.
 void MemoryList::Clear() { rows_.clear(); }
+
+void MemoryList::Reserve(int rowCount) {
+  if (rowCount > 0) rows_.reserve(static_cast<std::size_t>(rowCount));
+}
 
 void MemoryList::Add(std::int16_t year) { rows_.emplace_back(DecimalText(year)); }
 

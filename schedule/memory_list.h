@@ -17,6 +17,7 @@ using RowCells = std::array<std::string, kCellCount>;
 class MemoryList final : public ListItems {
  public:
   void Clear() override;
+  void Reserve(int rowCount) override;
   void Add(std::int16_t year) override;
   ListItem& Item(int position) override;
 

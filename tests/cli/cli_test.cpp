@@ -114,8 +114,8 @@ TEST(DepreciationScheduleProgram, FailedRunPrintsEarlierRowsAndTheErrorKind) {
             "9998,\"10,000.00\",292,\"1,600.00\",\"1,600.00\",\"8,400.00\"\n"
             "9999,\"8,400.00\",365,\"2,000.00\",\"3,600.00\",\"6,400.00\"\n");
   EXPECT_EQ(run.err,
-            "conversion error: Year 10000: \"01/01/10000\" is not a date (years run from 100 to "
-            "9999)\n");
+            "conversion error: LifeTime(Year): \"5\" from Purchase Date \"15/03/9998\" runs past "
+            "the year 9999\n");
 
   const ProgramRun zero = RunProgram({"--date", "15/03/2003", "--value", "10000", "--life", "0"});
   EXPECT_EQ(zero.status, 1);

@@ -1,32 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 16-bit counters: nearest-integer conversion, increments and decimal texts.
+// The 16-bit counters: conversion to them, increments and decimal texts.
 #include "int16_conversions.h"
 
 #include <gtest/gtest.h>
 
 #include "errors.h"
+#include "expect_error.h"
 
 namespace depreciation {
 namespace {
 
-TEST(Int16Conversions, NearestIntegerWithHalvesAwayFromZero) {
-  const std::pair<double, int> cases[] = {{3.2, 3},         {5.7, 6},         {3.5, 4},
-                                          {-3.5, -4},       {2.5, 3},         {0.4, 0},
-                                          {32767.4, 32767}, {-32768, -32768}, {-32768.4, -32768}};
-  for (const auto& [value, expected] : cases) {
-    EXPECT_EQ(NearestInt16(value, "x"), expected) << value;
-  }
-}
-
-TEST(Int16Conversions, OutsideTheRangeIsAnOverflowError) {
-  for (double value : {32768.0, 32767.5, -32768.5, 1e300}) {
-    EXPECT_THROW(NearestInt16(value, "LifeTime(Year) \"40000\" plus 1"), OverflowError) << value;
-  }
-  try {
-    NearestInt16(40001, "LifeTime(Year) \"40000\" plus 1");
-  } catch (const OverflowError& error) {
-    EXPECT_STREQ(error.what(),
-                 "LifeTime(Year) \"40000\" plus 1 is outside the range -32768 to 32767");
+TEST(Int16Conversions, InRangeOrOverflow) {
+  for (const std::int64_t value : {-32768, 0, 6, 32767}) EXPECT_EQ(ToInt16(value, "x"), value);
+  const std::int64_t outside[] = {32768, -32769, 1'000'000'000'000'000'001};
+  for (const std::int64_t value : outside) {
+    ExpectError([&] { ToInt16(value, "LifeTime(Year) \"40000\" plus 1"); }, ErrorKind::Overflow,
+                "LifeTime(Year) \"40000\" plus 1 is outside the range -32768 to 32767");
   }
 }
 

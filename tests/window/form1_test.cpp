@@ -199,7 +199,7 @@ class Form1Test : public QObject {
     w.Type("15/03/9998", "10000", "5");
     QTest::mouseClick(w.button, Qt::LeftButton);
     QCOMPARE(w.reportedKind, std::optional(ErrorKind::Conversion));
-    QVERIFY(w.reportedMessage.startsWith("Year 10000"));
+    QVERIFY(w.reportedMessage.endsWith("runs past the year 9999"));
     QVERIFY(w.form.isVisible());
     QCOMPARE(w.list->topLevelItemCount(), 2);
     QCOMPARE(w.Row(1)[0], QString("9999"));
