@@ -1,67 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end runs of the built depreciation-schedule program: output, exit status and errors.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "program_run.h"
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-ProgramRun RunProgram(std::vector<std::string> arguments) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("depreciation-cli-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  const auto outPath = folder / "out";
-  const auto errPath = folder / "err";
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  arguments.insert(arguments.begin(), DEPRECIATION_SCHEDULE_PROGRAM);
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
-  ProgramRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
-  std::filesystem::remove_all(folder);
-  return run;
-}
+using depreciation::testing::ProgramRun;
+using depreciation::testing::RunProgram;
+using depreciation::testing::StandardOutput;
 
 TEST(DepreciationScheduleProgram, WorkedExampleAsTable) {
   const ProgramRun run = RunProgram({"--date", "15/03/2003", "--value", "10000"});
@@ -114,12 +65,12 @@ TEST(DepreciationScheduleProgram, FailedRunPrintsEarlierRowsAndTheErrorKind) {
             "9998,\"10,000.00\",292,\"1,600.00\",\"1,600.00\",\"8,400.00\"\n"
             "9999,\"8,400.00\",365,\"2,000.00\",\"3,600.00\",\"6,400.00\"\n");
   EXPECT_EQ(run.err,
-            "conversion error: LifeTime(Year): \"5\" from Purchase Date \"15/03/9998\" runs past "
-            "the year 9999\n");
+            "depreciation-schedule: conversion error: LifeTime(Year): \"5\" from Purchase Date "
+            "\"15/03/9998\" runs past the year 9999\n");
 
   const ProgramRun zero = RunProgram({"--date", "15/03/2003", "--value", "10000", "--life", "0"});
   EXPECT_EQ(zero.status, 1);
-  EXPECT_EQ(zero.err.rfind("floating-point error: ", 0), 0u) << zero.err;
+  EXPECT_EQ(zero.err.rfind("depreciation-schedule: floating-point error: ", 0), 0u) << zero.err;
 }
 
 TEST(DepreciationScheduleProgram, UsageErrorsExitWithTwo) {
@@ -140,6 +91,112 @@ TEST(DepreciationScheduleProgram, UsageErrorsExitWithTwo) {
   const ProgramRun version = RunProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("depreciation-schedule "), std::string::npos);
+}
+
+// The `--name=` form and the `--name VALUE` form are one and the same, an empty text included.
+TEST(DepreciationScheduleProgram, EqualsFormIsTheSeparateForm) {
+  const std::vector<std::vector<std::string>> pairs[] = {
+      {{"--date=", "--value", "100"}, {"--date", "", "--value", "100"}},
+      {{"--date", "1/1/2000", "--value="}, {"--date", "1/1/2000", "--value", ""}},
+      {{"--date", "1/1/2000", "--value", "100", "--life="},
+       {"--date", "1/1/2000", "--value", "100", "--life", ""}},
+      {{"--date=1/1/2000", "--value=-400", "--life=2", "--format=csv"},
+       {"--date", "1/1/2000", "--value", "-400", "--life", "2", "--format", "csv"}},
+  };
+  for (const auto& pair : pairs) {
+    const ProgramRun equals = RunProgram(pair[0]);
+    const ProgramRun separate = RunProgram(pair[1]);
+    EXPECT_EQ(equals.status, separate.status) << pair[0][0];
+    EXPECT_EQ(equals.out, separate.out) << pair[0][0];
+    EXPECT_EQ(equals.err, separate.err) << pair[0][0];
+  }
+  const ProgramRun emptyDate = RunProgram({"--date=", "--value", "100"});
+  EXPECT_EQ(emptyDate.status, 1);
+  EXPECT_EQ(emptyDate.err.rfind("depreciation-schedule: conversion error: Purchase Date: \"\"", 0),
+            0u)
+      << emptyDate.err;
+}
+
+TEST(DepreciationScheduleProgram, OptionWithoutValueIsAUsageErrorNamingIt) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string option;
+  } cases[] = {
+      {{"--date", "--value", "100"}, "--date"},
+      {{"--date", "1/1/2000", "--value"}, "--value"},
+      {{"--life", "--date", "1/1/2000", "--value", "1"}, "--life"},
+      {{"--date", "1/1/2000", "--value", "1", "--format="}, "--format"},
+      {{"register", "-", "--year", "--format", "csv"}, "--year"},
+      {{"register", "-", "--jobs"}, "--jobs"},
+  };
+  for (const auto& [arguments, option] : cases) {
+    const ProgramRun run = RunProgram(arguments);
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_EQ(run.out, "") << option;
+    EXPECT_EQ(run.err.rfind("depreciation-schedule: " + option, 0), 0u) << run.err;
+  }
+}
+
+TEST(DepreciationScheduleProgram, FailedWriteExitsWithOne) {
+  const std::vector<std::string> arguments = {"--date", "15/03/2003", "--value", "10000"};
+  const ProgramRun full = RunProgram(arguments, "", {StandardOutput::Kind::Path, "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err,
+            "depreciation-schedule: cannot write to standard output: No space left on device\n");
+  const ProgramRun closed = RunProgram(arguments, "", {StandardOutput::Kind::Closed, ""});
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err.rfind("depreciation-schedule: cannot write to standard output: ", 0), 0u)
+      << closed.err;
+  const ProgramRun registerFull =
+      RunProgram({"register", "-"}, "Asset,Purchase Date,Value\nA,15/03/2003,10000\n",
+                 {StandardOutput::Kind::Path, "/dev/full"});
+  EXPECT_EQ(registerFull.status, 1);
+  EXPECT_EQ(registerFull.err,
+            "depreciation-schedule: cannot write to standard output: No space left on device\n");
+}
+
+TEST(DepreciationScheduleProgram, EveryErrorLineBeginsWithTheProgramName) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--colour"},
+      {"--date", "1/1/2000"},
+      {"--date", "1/1/2000", "--value", "1", "--format", "xlsx"},
+      {"--date", "1/1/2000", "--value", "1", "--output", "x.xlsx"},
+      {"--date", "1/1/2000", "--value", "1", "--life", "0"},
+      {"--date", "1/1/2000", "--value", "1", "--year", "2000"},
+      {"register"},
+      {"register", "/nonexistent/register.csv"},
+      {"register", "-", "--year", "99"},
+      {"register", "-", "--jobs", "0"},
+  };
+  for (const auto& arguments : runs) {
+    const ProgramRun run = RunProgram(arguments, "Asset,Value\n");
+    EXPECT_NE(run.status, 0) << arguments.back();
+    ASSERT_FALSE(run.err.empty()) << arguments.back();
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.rfind("depreciation-schedule: ", 0), 0u) << line;
+    }
+  }
+}
+
+TEST(DepreciationScheduleProgram, HelpPutsTheUsageFirstAndFitsEightyColumns) {
+  const ProgramRun help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: depreciation-schedule --date DATE --value AMOUNT", 0), 0u);
+  std::istringstream lines(help.out);
+  int examples = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.rfind("  depreciation-schedule ", 0) == 0) ++examples;
+  }
+  EXPECT_EQ(examples, 3);  // one asset, a register, a workbook
+  for (const char* word : {"DATE", "AMOUNT", "YEARS", "FILE", "RFC 4180", "LF line ends",
+                           "register FILE", "--year YYYY", "--jobs N", "Exit status"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(RunProgram({"-h"}).out, help.out);
+  EXPECT_EQ(RunProgram({"register", "-h"}).out, help.out);
 }
 
 }  // namespace

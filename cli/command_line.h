@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line's options read into what the run is to do. Options take their value as
+// `--name VALUE` or `--name=VALUE` (`--name=` is an empty text); a value never begins with "--",
+// so an option without one never takes the next option for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output_format.h"
+
+namespace depreciation {
+
+struct CommandLine {
+  enum class Action { Help, Version, Schedule, Register };
+  Action action = Action::Schedule;
+  // One asset
+  std::string purchaseDate;
+  std::string value;
+  std::string lifeTime = "5";
+  // A register
+  std::string registerFile;         // "-" is standard input
+  std::optional<std::string> year;  // as the Year cell reads: "2024"
+  unsigned jobs = 0;                // 0: one worker per core
+  // Both
+  OutputFormat format = OutputFormat::Table;
+  std::string output;  // the workbook's path
+};
+
+// UsageError naming the option or argument at fault.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
+
+// The text of --help, lines of at most 80 columns, the usage first.
+std::string_view HelpText();
+
+}  // namespace depreciation

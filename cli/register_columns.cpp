@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "register_columns.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "cli_errors.h"
+#include "errors.h"
+#include "utf8_text.h"
+
+namespace depreciation {
+namespace {
+
+constexpr std::string_view kDefaultLifeTime = "5";
+
+std::string Normalised(std::string_view heading) {
+  const std::size_t first = heading.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  heading = heading.substr(first, heading.find_last_not_of(" \t") - first + 1);
+  std::string lower(heading);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view fileName)
+    : fieldCount_(headings.fields.size()) {
+  const std::string where = std::string(fileName) + ":" + std::to_string(headings.line) + ": ";
+  if (!headings.fault.empty()) throw UsageError(where + "the headings: " + headings.fault);
+  struct Wanted {
+    std::array<std::string_view, 2> names;
+    std::optional<std::size_t> column;
+  };
+  std::array<Wanted, 4> wanted{{{{"asset", ""}, {}},
+                                {{"purchase date", ""}, {}},
+                                {{"value", ""}, {}},
+                                {{"life", "lifetime(year)"}, {}}}};
+  for (std::size_t column = 0; column < headings.fields.size(); ++column) {
+    const std::string& heading = headings.fields[column];
+    if (!IsValidUtf8(heading)) {
+      throw UsageError(where + "heading " + Quoted(heading) + " is not valid UTF-8");
+    }
+    const std::string name = Normalised(heading);
+    for (Wanted& field : wanted) {
+      if (name.empty() || (name != field.names[0] && name != field.names[1])) continue;
+      if (field.column) {
+        throw UsageError(where + "heading " + Quoted(heading) +
+                         " names a column that an earlier heading names already");
+      }
+      field.column = column;
+    }
+  }
+  constexpr std::array<std::string_view, 3> kRequired{"Asset", "Purchase Date", "Value"};
+  for (std::size_t i = 0; i < kRequired.size(); ++i) {
+    if (!wanted[i].column) {
+      throw UsageError(where + "no heading " + Quoted(kRequired[i]) +
+                       " (the headings are Asset, Purchase Date, Value and optionally Life)");
+    }
+  }
+  asset_ = *wanted[0].column;
+  purchaseDate_ = *wanted[1].column;
+  value_ = *wanted[2].column;
+  lifeTime_ = wanted[3].column;
+}
+
+void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const {
+  const auto& fields = record.fields;
+  asset.line = record.line;
+  asset.name = asset_ < fields.size() ? fields[asset_] : std::string();
+  asset.fault.clear();
+  if (!record.fault.empty()) {
+    asset.fault = "malformed record: " + record.fault;
+    return;
+  }
+  if (fields.size() != fieldCount_) {
+    asset.fault = "malformed record: " + std::to_string(fields.size()) + " fields, but " +
+                  std::to_string(fieldCount_) + " headings";
+    return;
+  }
+  if (!std::all_of(fields.begin(), fields.end(), IsValidUtf8)) {
+    asset.fault = "malformed record: not valid UTF-8";
+    return;
+  }
+  asset.purchaseDate = fields[purchaseDate_];
+  asset.value = fields[value_];
+  asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTime);
+}
+
+}  // namespace depreciation

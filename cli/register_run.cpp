@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "register_run.h"
+
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cli_errors.h"
+#include "csv_reader.h"
+#include "register_columns.h"
+
+namespace depreciation {
+namespace {
+
+// Small enough to keep a few batches per worker within a few megabytes, large enough that
+// handing them out costs little against working them out.
+constexpr std::size_t kAssetsPerBatch = 256;
+
+class Pipeline {
+ public:
+  Pipeline(CsvReader& reader, const RegisterColumns& columns, const RegisterSettings& settings,
+           RegisterSink& sink)
+      : reader_(reader),
+        columns_(columns),
+        settings_(settings),
+        sink_(sink),
+        batchesAhead_(2 * static_cast<std::size_t>(settings.jobs)) {}
+
+  RegisterSummary Run() {
+    RegisterSummary summary;
+    YearTotals totals;
+    {
+      std::vector<std::jthread> workers;
+      for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
+      try {
+        WriteInOrder(summary, totals);
+      } catch (...) {
+        Stop();
+        throw;
+      }
+    }
+    if (failure_) std::rethrow_exception(failure_);
+    summary.totalsOverflow = totals.overflow;
+    sink_.Finish(settings_.batch.year ? &totals : nullptr);
+    return summary;
+  }
+
+ private:
+  void Stop() {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+  }
+
+  void Fail(std::exception_ptr failure) {
+    const std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::move(failure);
+    stopping_ = true;
+    changed_.notify_all();
+  }
+
+  void WriteInOrder(RegisterSummary& summary, YearTotals& totals) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] {
+        return stopping_ || finished_.contains(nextWrite_) ||
+               (inputEnded_ && nextWrite_ == nextRead_);
+      });
+      if (stopping_) return;
+      const auto found = finished_.find(nextWrite_);
+      if (found == finished_.end()) return;  // every batch is written
+      const BatchResult batch = std::move(found->second);
+      finished_.erase(found);
+      lock.unlock();
+      summary.assets += batch.assets;
+      summary.failed += batch.failed;
+      totals.Add(batch.totals);
+      sink_.Write(batch);
+      lock.lock();
+      ++nextWrite_;
+      changed_.notify_all();
+    }
+  }
+
+  // Reads the next batch of records; false when the input has ended after them.
+  bool ReadBatch(std::vector<AssetRecord>& batch) {
+    batch.resize(kAssetsPerBatch);
+    std::size_t count = 0;
+    bool more = true;
+    while (count < kAssetsPerBatch) {
+      if (!reader_.Next(record_)) {
+        more = false;
+        break;
+      }
+      columns_.Extract(record_, batch[count++]);
+    }
+    batch.resize(count);
+    return more;
+  }
+
+  void Work() {
+    MemoryList list;
+    std::vector<AssetRecord> batch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] {
+        return stopping_ || inputEnded_ || nextRead_ < nextWrite_ + batchesAhead_;
+      });
+      if (stopping_ || inputEnded_) return;
+      try {
+        inputEnded_ = !ReadBatch(batch);
+      } catch (...) {
+        lock.unlock();
+        Fail(std::current_exception());
+        return;
+      }
+      if (batch.empty()) {
+        changed_.notify_all();
+        return;
+      }
+      const std::size_t index = nextRead_++;
+      if (inputEnded_) changed_.notify_all();
+      lock.unlock();
+      BatchResult result;
+      try {
+        WorkOutBatch(batch, settings_.batch, list, result);
+      } catch (...) {
+        Fail(std::current_exception());
+        return;
+      }
+      lock.lock();
+      finished_.emplace(index, std::move(result));
+      changed_.notify_all();
+    }
+  }
+
+  CsvReader& reader_;
+  const RegisterColumns& columns_;
+  const RegisterSettings& settings_;
+  RegisterSink& sink_;
+  const std::size_t batchesAhead_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  CsvRecord record_;  // the reader's scratch record, used under the mutex
+  std::map<std::size_t, BatchResult> finished_;
+  std::size_t nextRead_ = 0;
+  std::size_t nextWrite_ = 0;
+  bool inputEnded_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings,
+                            RegisterSink& sink) {
+  CsvReader reader(input);
+  CsvRecord headings;
+  bool found = false;
+  try {
+    found = reader.Next(headings);
+  } catch (const OutputError& error) {
+    throw UsageError(error.what());
+  }
+  if (!found) throw UsageError(settings.batch.fileName + ": no headings: the file is empty");
+  const RegisterColumns columns(headings, settings.batch.fileName);
+  sink.Begin();
+  Pipeline pipeline(reader, columns, settings, sink);
+  return pipeline.Run();
+}
+
+}  // namespace depreciation

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A spreadsheet workbook of one sheet: a bold, frozen heading row, then rows whose cells are
+// texts, whole numbers or amounts (numbers shown as "#,###.00"). It is written to a temporary
+// file beside its path and renamed into place only when complete, so a failure leaves no
+// half-written workbook.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xlsx_library.h"
+
+namespace depreciation {
+
+enum class CellType { Text, WholeNumber, Amount };
+
+struct WorkbookColumn {
+  std::string_view heading;
+  CellType type;
+};
+
+class WorkbookFile {
+ public:
+  // OutputError when the temporary file or the workbook cannot be made.
+  WorkbookFile(std::string path, std::vector<WorkbookColumn> columns);
+  ~WorkbookFile();
+  WorkbookFile(const WorkbookFile&) = delete;
+  WorkbookFile& operator=(const WorkbookFile&) = delete;
+
+  // A row of one cell per column, as text: an empty cell stays blank. OutputError past the
+  // last row a sheet can hold.
+  template <typename Cells>
+  void AddRow(const Cells& cells) {
+    StartRow();
+    std::size_t column = 0;
+    for (const auto& cell : cells) AddCell(column++, cell);
+  }
+
+  // Closes the workbook and renames it to its path; OutputError when that fails.
+  void Commit();
+
+ private:
+  void WriteHeadings();
+  void StartRow();
+  void AddCell(std::size_t column, std::string_view text);
+  void Check(lxw_error error) const;
+
+  const XlsxLibrary& library_;
+  std::string path_;
+  std::string temporaryPath_;
+  std::vector<WorkbookColumn> columns_;
+  std::vector<std::size_t> widths_;
+  lxw_workbook* workbook_ = nullptr;
+  lxw_worksheet* sheet_ = nullptr;
+  lxw_format* amountFormat_ = nullptr;
+  lxw_row_t row_ = 0;
+  std::string cellText_;
+};
+
+}  // namespace depreciation
