@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
   const auto application = depreciation::OpenApplication(argc, argv);
   QApplication::setApplicationName("Depreciation");
-  QGuiApplication::setDesktopFileName("depreciation");
+  QGuiApplication::setDesktopFileName("io.github.depreciation.Depreciation");
   depreciation::Form1 window;
   window.show();
   return QApplication::exec();
