@@ -5,7 +5,7 @@
 #include <array>
 #include <charconv>
 
-#include "cli_errors.h"
+#include "io_errors.h"
 #include "errors.h"
 
 namespace depreciation {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "calculate_schedule.h"
-#include "cli_errors.h"
+#include "io_errors.h"
 #include "command_line.h"
 #include "errors.h"
 #include "memory_list.h"

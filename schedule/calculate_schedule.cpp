@@ -67,6 +67,10 @@ class Surroundings {
     Guarded([&] { list_.Item(position).SetSubItems(index, text); },
             [&] { return CellName(position, index) + ", writing " + Quoted(text); });
   }
+  void RowCompleted(int position, const RowFigures& figures) {
+    Guarded([&] { list_.RowCompleted(position, figures); },
+            [&] { return "Schedule list, row " + DecimalText(position) + ", completing it"; });
+  }
 
  private:
   static std::string CellName(int position, int index) {
@@ -183,35 +187,42 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
     const auto daysInYear = static_cast<std::int16_t>(DateDiffDays(startOfYear, endOfYear) + 1);
 
     io.Add(currentYear);
-    const Amount broughtForward = assetValue - accumulated;
-    io.SetCell(rowNumber, kBroughtForward, FormatAmount(broughtForward));
+    RowFigures figures;
+    figures.year = currentYear;
+    figures.broughtForward = assetValue - accumulated;
+    io.SetCell(rowNumber, kBroughtForward, FormatAmount(figures.broughtForward));
 
     if (rowNumber == 1) {
       const Date purchaseDate = DateValue(io.PurchaseDateText(), kPurchaseDateField);
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(purchaseDate, endOfYear) + 1));
-      const std::int64_t dayCount =
-          DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
+      figures.days = DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
       // The divisor follows the purchase year, even for a purchase after 29 February.
       const std::int64_t divisor = daysInYear == 365 ? 365 : 366;
-      io.SetCell(
-          rowNumber, kDepreciation,
-          FormatAmount(WithinBalance(ProRata(annualCharge, dayCount, divisor), broughtForward)));
+      io.SetCell(rowNumber, kDepreciation,
+                 FormatAmount(WithinBalance(ProRata(annualCharge, figures.days, divisor),
+                                            figures.broughtForward)));
     } else if (lifeTime.PlusOne(io.LifeTimeText()) == rowNumber) {
       const Date anniversary =
           AnniversaryIn(DateValue(io.PurchaseDateText(), kPurchaseDateField), currentYear);
-      io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(startOfYear, anniversary)));
+      figures.days = DateDiffDays(startOfYear, anniversary);
+      io.SetCell(rowNumber, kDay, DecimalText(figures.days));
       // The last year writes off the whole remaining balance, whatever its day count.
       io.SetCell(rowNumber, kDepreciation,
                  FormatAmount(ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear)));
     } else {
+      figures.days = daysInYear;
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(annualCharge, broughtForward)));
+                 FormatAmount(WithinBalance(annualCharge, figures.broughtForward)));
     }
 
-    accumulated += ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
+    figures.depreciation = ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
+    accumulated += figures.depreciation;
+    figures.accumulate = accumulated;
     io.SetCell(rowNumber, kAccumulate, FormatAmount(accumulated));
-    io.SetCell(rowNumber, kCarriedForward, FormatAmount(assetValue - accumulated));
+    figures.carriedForward = assetValue - accumulated;
+    io.SetCell(rowNumber, kCarriedForward, FormatAmount(figures.carriedForward));
+    io.RowCompleted(rowNumber, figures);
 
     currentYear = Incremented(currentYear, "Year");
     rowNumber = Incremented(rowNumber, "Row number");

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "errors.h"
+#include "row_figures.h"
 
 namespace depreciation {
 
@@ -54,6 +55,9 @@ class ListItems {
   virtual void Add(std::int16_t year) = 0;
   // The row at a 1-based position; the reference is good until the next call on the list.
   virtual ListItem& Item(int position) = 0;
+  // Told once a row's cells are all written, with the figures they show; a list that keeps
+  // typed rows beside the texts stores them.
+  virtual void RowCompleted(int /*position*/, const RowFigures& /*figures*/) {}
 };
 
 // For implementations of ListItems: ControlError unless `index` is a SubItems index, 1 to 5.

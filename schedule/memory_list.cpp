@@ -7,10 +7,29 @@
 namespace depreciation {
 
 // The rows' storage is kept for the next run.
-void MemoryList::Clear() { rows_.clear(); }
+void MemoryList::Clear() {
+  rows_.clear();
+  figures_.clear();
+}
 
 void MemoryList::Reserve(int rowCount) {
-  if (rowCount > 0) rows_.reserve(static_cast<std::size_t>(rowCount));
+  if (rowCount > 0) {
+    rows_.reserve(static_cast<std::size_t>(rowCount));
+    figures_.reserve(static_cast<std::size_t>(rowCount));
+  }
+}
+
+void MemoryList::RowCompleted(int position, const RowFigures& figures) {
+  if (position != CompletedCount() + 1 || position > Count()) {
+    throw ControlError("Schedule list: row " + DecimalText(position) + " completed out of turn (" +
+                       DecimalText(CompletedCount()) + " rows are complete)");
+  }
+  figures_.push_back(figures);
+}
+
+const RowFigures& MemoryList::Figures(int position) const {
+  if (position < 1 || position > CompletedCount()) throw NoSuchRowError(position, CompletedCount());
+  return figures_[static_cast<std::size_t>(position - 1)];
 }
 
 void MemoryList::Add(std::int16_t year) { rows_.emplace_back(DecimalText(year)); }

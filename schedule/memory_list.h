@@ -20,10 +20,14 @@ class MemoryList final : public ListItems {
   void Reserve(int rowCount) override;
   void Add(std::int16_t year) override;
   ListItem& Item(int position) override;
+  void RowCompleted(int position, const RowFigures& figures) override;
 
   int Count() const { return static_cast<int>(rows_.size()); }
   // The six cells of the row at a 1-based position; a cell never written is empty.
   const RowCells& Cells(int position) const;
+  // The figures of the rows completed so far, in order: all rows but a failed run's last.
+  int CompletedCount() const { return static_cast<int>(figures_.size()); }
+  const RowFigures& Figures(int position) const;
 
  private:
   class Row final : public ListItem {
@@ -40,6 +44,7 @@ class MemoryList final : public ListItems {
 
   const Row& RowAt(int position) const;
   std::vector<Row> rows_;
+  std::vector<RowFigures> figures_;
 };
 
 class FixedInputs final : public InputFields {

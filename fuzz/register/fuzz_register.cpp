@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "byte_source.h"
-#include "cli_errors.h"
+#include "io_errors.h"
 #include "csv_reader.h"
 #include "fuzz_check.h"
 #include "register_columns.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cctype>
 
-#include "cli_errors.h"
+#include "io_errors.h"
 #include "errors.h"
 #include "utf8_text.h"
 

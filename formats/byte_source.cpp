@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli_errors.h"
+#include "io_errors.h"
 
 namespace depreciation {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "cli_errors.h"
+#include "io_errors.h"
 
 namespace depreciation {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli_errors.h"
+#include "io_errors.h"
 #include "csv_reader.h"
 #include "register_columns.h"
 

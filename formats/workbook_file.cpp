@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "amount.h"
-#include "cli_errors.h"
+#include "io_errors.h"
 #include "utf8_text.h"
 
 namespace depreciation {
