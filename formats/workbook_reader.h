@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A register's rows from an xlsx or OpenDocument spreadsheet workbook, told apart by what the
+// zip archive holds: the first worksheet, its first row that is not empty as the headings, and
+// each row after them as wide as the headings.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sheet_reader.h"
+#include "zip_archive.h"
+
+namespace depreciation {
+
+class WorkbookReader {
+ public:
+  // The workbook at `path` or in `bytes` (which must outlive the reader); `name` names it in
+  // messages. UsageError when it is no workbook this program reads, or its parts do not do.
+  static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name);
+  static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name);
+
+  // The headings first, then each row that is not empty, cut or filled with empty texts to the
+  // headings' width; false after the last. OutputError naming the place when the sheet is
+  // malformed or passes a limit.
+  bool Next(SheetRecord& record);
+  const std::string& SheetName() const { return sheet_->SheetName(); }
+
+ private:
+  explicit WorkbookReader(std::unique_ptr<ZipArchive> archive);
+
+  std::unique_ptr<ZipArchive> archive_;
+  std::unique_ptr<SheetReader> sheet_;
+  std::size_t width_ = 0;
+  bool headingsRead_ = false;
+};
+
+}  // namespace depreciation

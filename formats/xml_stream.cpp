@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "xml_stream.h"
+
+#include <cstring>
+#include <new>
+
+#include "io_errors.h"
+#include "workbook_limits.h"
+
+namespace depreciation {
+namespace {
+
+constexpr int kChunkBytes = 1 << 16;
+constexpr XML_Char kNamespaceSeparator = ' ';
+
+}  // namespace
+
+std::string_view LocalName(std::string_view name) {
+  const std::size_t separator = name.rfind(kNamespaceSeparator);
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+const XML_Char* FindAttribute(const XML_Char** attributes, std::string_view name) {
+  for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+    if (name == *attribute) return attribute[1];
+  }
+  return nullptr;
+}
+
+XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler)
+    : source_(source),
+      where_(std::move(where)),
+      handler_(handler),
+      parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
+  if (parser_ == nullptr) throw std::bad_alloc();
+  XML_SetUserData(parser_, this);
+  XML_SetElementHandler(parser_, &XmlStream::OnStart, &XmlStream::OnEnd);
+  XML_SetCharacterDataHandler(parser_, &XmlStream::OnText);
+  XML_SetStartDoctypeDeclHandler(parser_, &XmlStream::OnDoctype);
+  XML_SetEntityDeclHandler(parser_, &XmlStream::OnEntity);
+  XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+XmlStream::~XmlStream() { XML_ParserFree(parser_); }
+
+template <typename Event>
+void XmlStream::Guarded(Event event) {
+  lastEvent_ = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
+  if (failure_ || stopped_) return;
+  try {
+    event();
+  } catch (...) {
+    // No exception may pass through expat's C code.
+    failure_ = std::current_exception();
+    XML_StopParser(parser_, XML_FALSE);
+  }
+}
+
+void XmlStream::OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+  auto& stream = *static_cast<XmlStream*>(self);
+  stream.Guarded([&] { stream.handler_.StartElement(name, attributes); });
+}
+
+void XmlStream::OnEnd(void* self, const XML_Char* name) {
+  auto& stream = *static_cast<XmlStream*>(self);
+  stream.Guarded([&] { stream.handler_.EndElement(name); });
+}
+
+void XmlStream::OnText(void* self, const XML_Char* text, int length) {
+  auto& stream = *static_cast<XmlStream*>(self);
+  stream.Guarded(
+      [&] { stream.handler_.Text(std::string_view(text, static_cast<std::size_t>(length))); });
+}
+
+void XmlStream::OnDoctype(void* self, const XML_Char* /*name*/, const XML_Char* /*systemId*/,
+                          const XML_Char* /*publicId*/, int /*hasInternalSubset*/) {
+  static_cast<XmlStream*>(self)->Refuse(
+      "holds a document type declaration, which no workbook part has (its entities are not "
+      "expanded)");
+}
+
+void XmlStream::OnEntity(void* self, const XML_Char* /*name*/, int /*isParameter*/,
+                         const XML_Char* /*value*/, int /*length*/, const XML_Char* /*base*/,
+                         const XML_Char* /*systemId*/, const XML_Char* /*publicId*/,
+                         const XML_Char* /*notation*/) {
+  static_cast<XmlStream*>(self)->Refuse("declares an entity, which is not expanded");
+}
+
+void XmlStream::Refuse(std::string why) {
+  if (refusal_.empty()) refusal_ = std::move(why);
+  XML_StopParser(parser_, XML_FALSE);
+}
+
+void XmlStream::Pause() {
+  if (!suspended_) XML_StopParser(parser_, XML_TRUE);
+}
+
+void XmlStream::Stop() {
+  stopped_ = true;
+  XML_StopParser(parser_, XML_FALSE);
+}
+
+void XmlStream::Fail() {
+  if (failure_) std::rethrow_exception(failure_);
+  if (!refusal_.empty()) throw OutputError(where_ + ": " + refusal_);
+  throw OutputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                    ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_)));
+}
+
+bool XmlStream::Parse() {
+  for (;;) {
+    if (finished_ || stopped_) return false;
+    XML_Status status = XML_STATUS_OK;
+    if (suspended_) {
+      suspended_ = false;
+      status = XML_ResumeParser(parser_);
+    } else {
+      void* buffer = XML_GetBuffer(parser_, kChunkBytes);
+      if (buffer == nullptr) throw std::bad_alloc();
+      const std::size_t got = source_.Read(static_cast<char*>(buffer), kChunkBytes);
+      fed_ += got;
+      final_ = got == 0;
+      status = XML_ParseBuffer(parser_, static_cast<int>(got), final_ ? XML_TRUE : XML_FALSE);
+    }
+    if (status == XML_STATUS_SUSPENDED) {
+      suspended_ = true;
+      if (failure_) Fail();
+      return true;
+    }
+    if (status == XML_STATUS_ERROR) {
+      if (stopped_ && !failure_ && refusal_.empty()) return false;
+      Fail();
+    }
+    if (failure_) Fail();
+    if (final_) {
+      finished_ = true;
+      return false;
+    }
+    // Expat holds an unfinished token whole; a token this long is no workbook's.
+    if (fed_ - lastEvent_ > kMostXmlTokenBytes) {
+      throw OutputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                        ": an XML token longer than " +
+                        std::to_string(kMostXmlTokenBytes / kMebibyte) + " MiB");
+    }
+  }
+}
+
+}  // namespace depreciation
