@@ -75,7 +75,7 @@ OdsSheetReader::OdsSheetReader(const ZipArchive& archive) : archive_(archive) {
   const std::string entry(kContentEntry);
   try {
     source_ = archive_.Open(entry, kMostSheetBytes);
-  } catch (const OutputError& error) {
+  } catch (const InputError& error) {
     throw UsageError(error.what());
   }
   stream_ = std::make_unique<XmlStream>(*source_, "cannot read " + archive_.Name() + ": " + entry,
@@ -100,8 +100,8 @@ bool OdsSheetReader::Next(SheetRecord& record) {
 }
 
 void OdsSheetReader::Fail(const std::string& why) const {
-  throw OutputError("cannot read " + archive_.Name() + ":" + sheetName_ + ":" +
-                    std::to_string(nextRow_) + ": " + why);
+  throw InputError("cannot read " + archive_.Name() + ":" + sheetName_ + ":" +
+                   std::to_string(nextRow_) + ": " + why);
 }
 
 void OdsSheetReader::StartElement(std::string_view name, const XML_Char** attributes) {

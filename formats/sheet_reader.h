@@ -11,7 +11,7 @@ namespace depreciation {
 class SheetReader {
  public:
   virtual ~SheetReader() = default;
-  // The next row that is not empty into `record`, false after the last. OutputError naming the
+  // The next row that is not empty into `record`, false after the last. InputError naming the
   // file and the place when the sheet is malformed or passes a limit.
   virtual bool Next(SheetRecord& record) = 0;
   virtual const std::string& SheetName() const = 0;

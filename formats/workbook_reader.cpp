@@ -14,7 +14,7 @@ WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive) : archive_(s
     } else if (IsOpenDocumentSpreadsheet(*archive_)) {
       sheet_ = std::make_unique<OdsSheetReader>(*archive_);
     }
-  } catch (const OutputError& error) {
+  } catch (const InputError& error) {
     throw UsageError(error.what());
   }
   if (sheet_ == nullptr) {

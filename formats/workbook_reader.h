@@ -22,7 +22,7 @@ class WorkbookReader {
   static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name);
 
   // The headings first, then each row that is not empty, cut or filled with empty texts to the
-  // headings' width; false after the last. OutputError naming the place when the sheet is
+  // headings' width; false after the last. InputError naming the place when the sheet is
   // malformed or passes a limit.
   bool Next(SheetRecord& record);
   const std::string& SheetName() const { return sheet_->SheetName(); }

@@ -29,7 +29,7 @@ XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive)
     : archive_(archive), workbook_(ReadXlsxWorkbook(archive)) {
   try {
     source_ = archive_.Open(workbook_.sheetPath, kMostSheetBytes);
-  } catch (const OutputError& error) {
+  } catch (const InputError& error) {
     throw UsageError(error.what());
   }
   stream_ = std::make_unique<XmlStream>(
@@ -48,8 +48,8 @@ bool XlsxSheetReader::Next(SheetRecord& record) {
 }
 
 void XlsxSheetReader::Fail(const std::string& why) const {
-  throw OutputError("cannot read " + archive_.Name() + ":" + workbook_.sheetName + ":" +
-                    std::to_string(row_.row) + ": " + why);
+  throw InputError("cannot read " + archive_.Name() + ":" + workbook_.sheetName + ":" +
+                   std::to_string(row_.row) + ": " + why);
 }
 
 void XlsxSheetReader::StartElement(std::string_view name, const XML_Char** attributes) {

@@ -209,9 +209,9 @@ class SharedStringsHandler final : public XmlHandler {
       textBytes += text_.size();
       if (SharedStrings::HeldBytes(count, textBytes) > kMostSharedStringBytes ||
           (table_ != nullptr && !table_->Add(text_))) {
-        throw OutputError(where_ + ": the shared-string table holds more than " +
-                          std::to_string(kMostSharedStringBytes / kMebibyte) +
-                          " MiB of text, the most this program holds");
+        throw InputError(where_ + ": the shared-string table holds more than " +
+                         std::to_string(kMostSharedStringBytes / kMebibyte) +
+                         " MiB of text, the most this program holds");
       }
     }
   }
@@ -291,7 +291,7 @@ bool IsXlsxPackage(const ZipArchive& archive) {
 XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive) {
   try {
     return ReadParts(archive);
-  } catch (const OutputError& error) {
+  } catch (const InputError& error) {
     throw UsageError(error.what());
   }
 }

@@ -102,9 +102,9 @@ void XmlStream::Stop() {
 
 void XmlStream::Fail() {
   if (failure_) std::rethrow_exception(failure_);
-  if (!refusal_.empty()) throw OutputError(where_ + ": " + refusal_);
-  throw OutputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
-                    ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_)));
+  if (!refusal_.empty()) throw InputError(where_ + ": " + refusal_);
+  throw InputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                   ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_)));
 }
 
 bool XmlStream::Parse() {
@@ -138,9 +138,9 @@ bool XmlStream::Parse() {
     }
     // Expat holds an unfinished token whole; a token this long is no workbook's.
     if (fed_ - lastEvent_ > kMostXmlTokenBytes) {
-      throw OutputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
-                        ": an XML token longer than " +
-                        std::to_string(kMostXmlTokenBytes / kMebibyte) + " MiB");
+      throw InputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                       ": an XML token longer than " +
+                       std::to_string(kMostXmlTokenBytes / kMebibyte) + " MiB");
     }
   }
 }

@@ -40,7 +40,7 @@ class XmlStream {
   XmlStream& operator=(const XmlStream&) = delete;
 
   // Reads on until the handler pauses (true) or the document ends or is stopped (false).
-  // OutputError naming the place for XML that is not well-formed, a document type declaration,
+  // InputError naming the place for XML that is not well-formed, a document type declaration,
   // or a token longer than kMostXmlTokenBytes; a handler's exception passes through.
   bool Parse();
   // From a handler: Parse returns true after this event.

@@ -22,16 +22,15 @@ class ZipEntrySource final : public ByteSource {
 
   std::size_t Read(char* buffer, std::size_t size) override {
     const zip_int64_t got = library_.fread(file_, buffer, size);
-    if (got < 0) throw OutputError(where_ + ": " + library_.fileStrerror(file_));
+    if (got < 0) throw InputError(where_ + ": " + library_.fileStrerror(file_));
     expanded_ += static_cast<std::uint64_t>(got);
     if (expanded_ > mostBytes_) {
-      throw OutputError(where_ + ": expands to more than " +
-                        std::to_string(mostBytes_ / kMebibyte) +
-                        " MiB, the most this program reads of it");
+      throw InputError(where_ + ": expands to more than " + std::to_string(mostBytes_ / kMebibyte) +
+                       " MiB, the most this program reads of it");
     }
     if (expanded_ > kMebibyte && expanded_ / kMostExpansionRatio > compressedBytes_) {
-      throw OutputError(where_ + ": expands more than " + std::to_string(kMostExpansionRatio) +
-                        " times its compressed size, as no workbook does (a zip bomb?)");
+      throw InputError(where_ + ": expands more than " + std::to_string(kMostExpansionRatio) +
+                       " times its compressed size, as no workbook does (a zip bomb?)");
     }
     return static_cast<std::size_t>(got);
   }
@@ -102,22 +101,22 @@ std::unique_ptr<ByteSource> ZipArchive::Open(const std::string& entry,
   const ZipLibrary& library = ZipLibrary::Get();
   const std::string where = "cannot read " + name_ + ": " + entry;
   const zip_int64_t index = library.nameLocate(archive_, entry.c_str(), 0);
-  if (index < 0) throw OutputError(where + ": the archive has no such entry");
+  if (index < 0) throw InputError(where + ": the archive has no such entry");
   zip_stat_t stat;
   library.statInit(&stat);
   if (library.statIndex(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-    throw OutputError(where + ": " + library.strerror(archive_));
+    throw InputError(where + ": " + library.strerror(archive_));
   }
   if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > mostBytes) {
-    throw OutputError(where + ": " + std::to_string(stat.size) + " bytes expanded, more than the " +
-                      std::to_string(mostBytes / kMebibyte) + " MiB this program reads of it");
+    throw InputError(where + ": " + std::to_string(stat.size) + " bytes expanded, more than the " +
+                     std::to_string(mostBytes / kMebibyte) + " MiB this program reads of it");
   }
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
-    throw OutputError(where + ": the entry is encrypted");
+    throw InputError(where + ": the entry is encrypted");
   }
   const std::uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
   zip_file_t* file = library.fopenIndex(archive_, static_cast<zip_uint64_t>(index), 0);
-  if (file == nullptr) throw OutputError(where + ": " + library.strerror(archive_));
+  if (file == nullptr) throw InputError(where + ": " + library.strerror(archive_));
   return std::make_unique<ZipEntrySource>(file, where, compressed, mostBytes);
 }
 

@@ -26,7 +26,7 @@ class ZipArchive {
   const std::string& Name() const { return name_; }
   bool Has(const std::string& entry) const;
 
-  // The expanded bytes of `entry`; OutputError naming the archive and the entry when it is
+  // The expanded bytes of `entry`; InputError naming the archive and the entry when it is
   // missing, encrypted, damaged, larger than `mostBytes` or expands too far.
   std::unique_ptr<ByteSource> Open(const std::string& entry, std::uint64_t mostBytes) const;
 
