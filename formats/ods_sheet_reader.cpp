@@ -52,7 +52,7 @@ bool IsErrorValue(std::string_view text) {
   return std::find(kErrors.begin(), kErrors.end(), text) != kErrors.end();
 }
 
-bool IsEmpty(const SheetCell& cell) { return cell.kind == CellKind::Text && cell.text.empty(); }
+bool IsEmpty(const SheetCell& cell) { return cell.kind == SheetCellKind::Text && cell.text.empty(); }
 
 }  // namespace
 
@@ -218,21 +218,21 @@ void OdsSheetReader::StartCell(const XML_Char** attributes) {
 }
 
 SheetCell OdsSheetReader::CellValue() const {
-  if (isError_) return {CellKind::Other, text_};
+  if (isError_) return {SheetCellKind::Other, text_};
   if (valueType_ == "float" || valueType_ == "percentage" || valueType_ == "currency") {
     const auto number = ReadCellNumber(value_);
-    if (!number) return {CellKind::Other, "the number " + Quoted(value_)};
-    return {CellKind::Number, ShortestDecimal(*number)};
+    if (!number) return {SheetCellKind::Other, "the number " + Quoted(value_)};
+    return {SheetCellKind::Number, ShortestDecimal(*number)};
   }
   if (valueType_ == "date") {
-    if (auto date = IsoDateAsDayFirst(value_, true)) return {CellKind::Date, std::move(*date)};
-    return {CellKind::Other, "the date " + Quoted(value_)};
+    if (auto date = IsoDateAsDayFirst(value_, true)) return {SheetCellKind::Date, std::move(*date)};
+    return {SheetCellKind::Other, "the date " + Quoted(value_)};
   }
-  if (valueType_ == "boolean") return {CellKind::Other, value_ == "true" ? "TRUE" : "FALSE"};
-  if (valueType_ == "time") return {CellKind::Other, "the time " + Quoted(value_)};
+  if (valueType_ == "boolean") return {SheetCellKind::Other, value_ == "true" ? "TRUE" : "FALSE"};
+  if (valueType_ == "time") return {SheetCellKind::Other, "the time " + Quoted(value_)};
   const std::string& text = valueType_ == "string" && !value_.empty() ? value_ : text_;
-  if (hasFormula_ && IsErrorValue(text)) return {CellKind::Other, text};
-  return {CellKind::Text, text};
+  if (hasFormula_ && IsErrorValue(text)) return {SheetCellKind::Other, text};
+  return {SheetCellKind::Text, text};
 }
 
 void OdsSheetReader::EndCell() {

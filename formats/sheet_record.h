@@ -8,7 +8,7 @@
 
 namespace depreciation {
 
-enum class CellKind {
+enum class SheetCellKind {
   Text,    // a text as typed (an empty cell is an empty text)
   Number,  // a number, as the shortest decimal that gives back its double: "1234.56"
   Date,    // a date, as dd/mm/yyyy
@@ -16,7 +16,7 @@ enum class CellKind {
 };
 
 struct SheetCell {
-  CellKind kind = CellKind::Text;
+  SheetCellKind kind = SheetCellKind::Text;
   // The text; for Other, what the cell holds as a message would name it ("#DIV/0!", "TRUE").
   std::string text;
 };

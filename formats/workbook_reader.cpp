@@ -29,6 +29,11 @@ std::unique_ptr<WorkbookReader> WorkbookReader::OpenFile(const std::string& path
       new WorkbookReader(ZipArchive::OpenFile(path, std::move(name))));
 }
 
+std::unique_ptr<WorkbookReader> WorkbookReader::OpenStream(std::FILE* file, std::string name) {
+  return std::unique_ptr<WorkbookReader>(
+      new WorkbookReader(ZipArchive::OpenStream(file, std::move(name))));
+}
+
 std::unique_ptr<WorkbookReader> WorkbookReader::OpenBytes(std::string_view bytes,
                                                           std::string name) {
   return std::unique_ptr<WorkbookReader>(

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class WorkbookReader {
   // messages. UsageError when it is no workbook this program reads, or its parts do not do.
   static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name);
   static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name);
+  // The workbook in the open file `file`, from its start; the reader closes it.
+  static std::unique_ptr<WorkbookReader> OpenStream(std::FILE* file, std::string name);
 
   // The headings first, then each row that is not empty, cut or filled with empty texts to the
   // headings' width; false after the last. InputError naming the place when the sheet is

@@ -21,7 +21,7 @@ std::optional<std::uint64_t> Index(std::string_view digits) {
   return number;
 }
 
-bool IsEmpty(const SheetCell& cell) { return cell.kind == CellKind::Text && cell.text.empty(); }
+bool IsEmpty(const SheetCell& cell) { return cell.kind == SheetCellKind::Text && cell.text.empty(); }
 
 }  // namespace
 
@@ -164,10 +164,10 @@ SheetCell XlsxSheetReader::CellValue() const {
   if (type_ == "inlineStr") {
     std::string text = inlineText_;
     DecodeOoxmlEscapes(text);
-    return {CellKind::Text, std::move(text)};
+    return {SheetCellKind::Text, std::move(text)};
   }
   if (!hasValue_ || (value_.empty() && type_ != "str")) {
-    if (hasFormula_) return {CellKind::Other, "a formula without a saved value"};
+    if (hasFormula_) return {SheetCellKind::Other, "a formula without a saved value"};
     return {};
   }
   if (type_ == "s") {
@@ -177,30 +177,30 @@ SheetCell XlsxSheetReader::CellValue() const {
       Fail("cell " + CellReference(column_, row_.row) + ": shared string " + Quoted(value_) +
            ", but the table holds " + std::to_string(workbook_.strings.Count()));
     }
-    return {CellKind::Text, std::string(*text)};
+    return {SheetCellKind::Text, std::string(*text)};
   }
   if (type_ == "str") {
     std::string text = value_;
     DecodeOoxmlEscapes(text);
-    return {CellKind::Text, std::move(text)};
+    return {SheetCellKind::Text, std::move(text)};
   }
-  if (type_ == "b") return {CellKind::Other, value_ == "1" || value_ == "true" ? "TRUE" : "FALSE"};
-  if (type_ == "e") return {CellKind::Other, value_};
+  if (type_ == "b") return {SheetCellKind::Other, value_ == "1" || value_ == "true" ? "TRUE" : "FALSE"};
+  if (type_ == "e") return {SheetCellKind::Other, value_};
   if (type_ == "d") {
-    if (auto date = IsoDateAsDayFirst(value_, true)) return {CellKind::Date, std::move(*date)};
-    return {CellKind::Other, "the date " + Quoted(value_)};
+    if (auto date = IsoDateAsDayFirst(value_, true)) return {SheetCellKind::Date, std::move(*date)};
+    return {SheetCellKind::Other, "the date " + Quoted(value_)};
   }
-  if (type_ != "n") return {CellKind::Other, "a cell of type " + Quoted(type_)};
+  if (type_ != "n") return {SheetCellKind::Other, "a cell of type " + Quoted(type_)};
   const auto number = ReadCellNumber(value_);
-  if (!number) return {CellKind::Other, "the number " + Quoted(value_)};
+  if (!number) return {SheetCellKind::Other, "the number " + Quoted(value_)};
   if (static_cast<std::size_t>(style_) < workbook_.dateStyles.size() &&
       workbook_.dateStyles[static_cast<std::size_t>(style_)]) {
     if (auto date = SerialAsDate(*number, workbook_.dateSystem)) {
-      return {CellKind::Date, std::move(*date)};
+      return {SheetCellKind::Date, std::move(*date)};
     }
-    return {CellKind::Other, SerialNotADate(*number, workbook_.dateSystem)};
+    return {SheetCellKind::Other, SerialNotADate(*number, workbook_.dateSystem)};
   }
-  return {CellKind::Number, ShortestDecimal(*number)};
+  return {SheetCellKind::Number, ShortestDecimal(*number)};
 }
 
 void XlsxSheetReader::EndCell() {

@@ -80,6 +80,21 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
   return OpenSource(source, std::move(name));
 }
 
+std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string name) {
+  const ZipLibrary& library = ZipLibrary::Get();
+  zip_error_t error;
+  library.errorInit(&error);
+  zip_source_t* source = library.sourceFilepCreate(file, 0, -1, &error);
+  if (source == nullptr) {
+    std::fclose(file);
+    const std::string message = library.errorStrerror(&error);
+    library.errorFini(&error);
+    throw UsageError("cannot read " + name + ": " + message);
+  }
+  library.errorFini(&error);
+  return OpenSource(source, std::move(name));
+}
+
 std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::string name) {
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class ZipArchive {
   // messages. UsageError when it is not a zip archive libzip can read.
   static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string name);
   static std::unique_ptr<ZipArchive> OpenBytes(std::string_view bytes, std::string name);
+  // The archive in the open file `file`, from its start; the archive closes it.
+  static std::unique_ptr<ZipArchive> OpenStream(std::FILE* file, std::string name);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;

@@ -25,6 +25,7 @@ ZipLibrary LoadLibrary() {
   ZipLibrary loaded{};
   Load(library, "zip_source_buffer_create", loaded.sourceBufferCreate);
   Load(library, "zip_source_file_create", loaded.sourceFileCreate);
+  Load(library, "zip_source_filep_create", loaded.sourceFilepCreate);
   Load(library, "zip_source_free", loaded.sourceFree);
   Load(library, "zip_open_from_source", loaded.openFromSource);
   Load(library, "zip_discard", loaded.discard);

@@ -10,6 +10,7 @@ namespace depreciation {
 struct ZipLibrary {
   decltype(&zip_source_buffer_create) sourceBufferCreate;
   decltype(&zip_source_file_create) sourceFileCreate;
+  decltype(&zip_source_filep_create) sourceFilepCreate;
   decltype(&zip_source_free) sourceFree;
   decltype(&zip_open_from_source) openFromSource;
   decltype(&zip_discard) discard;
