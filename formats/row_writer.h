@@ -33,8 +33,12 @@ class RowWriter {
   virtual void Finish() = 0;
 };
 
+// How rows come to a writer: as a stream of batches (a register), or as one whole (a schedule),
+// whose table lines up all its rows.
+enum class RowFlow { Streamed, Whole };
+
 // The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook to `path`.
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const std::string& path);
+                                         const Output& out, const std::string& path, RowFlow flow);
 
 }  // namespace depreciation

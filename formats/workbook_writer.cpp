@@ -6,7 +6,8 @@
 namespace depreciation {
 
 void WorkbookWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  std::swap(rows, encoded.rows);
+  encoded.rows = std::move(rows);
+  rows.Clear();
 }
 
 void WorkbookWriter::Begin() {

@@ -60,16 +60,15 @@ void YearTotals::Add(const YearTotals& other) {
   });
 }
 
-void YearTotals::FillRow(std::span<Cell> cells) const {
-  const auto amount = [&](std::size_t column, Amount sum) {
-    cells[column].text = FormatAmount(sum);
-    cells[column].number = sum.Cents();
-  };
-  cells[0].text = "Total";
-  amount(1 + kBroughtForward, broughtForward);
-  amount(1 + kDepreciation, depreciation);
-  amount(1 + kAccumulate, accumulate);
-  amount(1 + kCarriedForward, carriedForward);
+void YearTotals::AddRow(RowBatch& rows) const {
+  const auto amount = [&](Amount sum) { rows.Add(FormatAmount(sum), sum.Cents()); };
+  rows.Add("Total");
+  rows.Add("");
+  amount(broughtForward);
+  rows.Add("");
+  amount(depreciation);
+  amount(accumulate);
+  amount(carriedForward);
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
@@ -90,9 +89,8 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
     for (int position = 1; position <= list.Count(); ++position) {
       if (settings.year && list.Figures(position).year != *settings.year) continue;
       if (settings.year) result.totals.Add(list.Figures(position));
-      const std::span<Cell> row = result.rows.AddRow();
-      row[0].text = asset.name;
-      FillScheduleRow(list, position, row.subspan(1));
+      result.rows.Add(asset.name);
+      AddScheduleCells(list, position, result.rows, CellTexts::Copied);
     }
   }
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,8 @@ struct YearTotals {
 
   void Add(const RowFigures& row);
   void Add(const YearTotals& other);
-  // The Total row: "Total", then the sums, Year and Day empty.
-  void FillRow(std::span<Cell> cells) const;
+  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty.
+  void AddRow(RowBatch& rows) const;
 };
 
 struct BatchSettings {

@@ -60,7 +60,7 @@ class Pipeline {
 
   void WriteTotal(const YearTotals& totals) {
     RowBatch rows(columnCount_);
-    totals.FillRow(rows.AddRow());
+    totals.AddRow(rows);
     EncodedRows encoded;
     writer_.Encode(rows, encoded);
     writer_.Write(encoded);
