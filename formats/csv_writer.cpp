@@ -5,10 +5,7 @@
 
 namespace depreciation {
 
-void CsvWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  // Each cell's text and a comma or line end, and a little room for quotes.
-  encoded.bytes.reserve(encoded.bytes.size() + rows.TextBytes() +
-                        rows.Rows() * (rows.Columns() + 2));
+void CsvWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
   for (std::size_t row = 0; row < rows.Rows(); ++row) AppendCsvLine(encoded.bytes, rows.Row(row));
 }
 

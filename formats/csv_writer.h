@@ -10,7 +10,7 @@ namespace depreciation {
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter(std::span<const Column> columns, const Output& out) : columns_(columns), out_(out) {}
-  void Encode(RowBatch& rows, EncodedRows& encoded) const override;
+  void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   // The heading line.
   void Begin() override;
   void Write(EncodedRows& encoded) override;

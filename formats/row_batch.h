@@ -54,8 +54,9 @@ class RowBatch {
     cells_.reserve(cells_.size() + rows * columns_);
     texts_.reserve(texts_.size() + textBytes);
   }
-  // The bytes of all the texts, for a writer making room for them.
-  std::size_t TextBytes() const { return texts_.size(); }
+  // Copies of the rows of `other`, which has as many columns, after these; their texts become
+  // this batch's own.
+  void Append(const RowBatch& other);
   // Forgets the rows and keeps their room.
   void Clear() {
     cells_.clear();
@@ -92,6 +93,21 @@ class RowBatch {
   std::vector<Cell> cells_;
   std::string texts_;
 };
+
+inline void RowBatch::Append(const RowBatch& other) {
+  cells_.reserve(cells_.size() + other.cells_.size());
+  for (std::size_t row = 0; row < other.Rows(); ++row) {
+    const RowView view = other.Row(row);
+    for (std::size_t column = 0; column < columns_; ++column) {
+      const std::optional<std::int64_t> number = view.Number(column);
+      if (number) {
+        Add(view.Text(column), *number);
+      } else {
+        Add(view.Text(column));
+      }
+    }
+  }
+}
 
 inline std::size_t RowView::size() const { return batch_->Columns(); }
 inline std::string_view RowView::Text(std::size_t column) const {

@@ -5,9 +5,9 @@
 
 namespace depreciation {
 
-void TableWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  encoded.rows = std::move(rows);
-  rows.Clear();
+void TableWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
+  if (encoded.rows.Columns() != rows.Columns()) encoded.rows = RowBatch(rows.Columns());
+  encoded.rows.Append(rows);
 }
 
 void TableWriter::AppendPendingRows(std::string& block) {

@@ -15,7 +15,7 @@ class TableWriter final : public RowWriter {
   enum class Alignment { Streaming, AllRows };
   TableWriter(std::span<const Column> columns, const Output& out, Alignment alignment)
       : columns_(columns), out_(out), alignment_(alignment) {}
-  void Encode(RowBatch& rows, EncodedRows& encoded) const override;
+  void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   void Write(EncodedRows& encoded) override;
   void Finish() override;
 

@@ -5,9 +5,9 @@
 
 namespace depreciation {
 
-void WorkbookWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  encoded.rows = std::move(rows);
-  rows.Clear();
+void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
+  if (encoded.rows.Columns() != rows.Columns()) encoded.rows = RowBatch(rows.Columns());
+  encoded.rows.Append(rows);
 }
 
 void WorkbookWriter::Begin() {

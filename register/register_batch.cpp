@@ -72,7 +72,7 @@ void YearTotals::AddRow(RowBatch& rows) const {
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, BatchResult& result) {
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result) {
   for (const AssetRecord& asset : assets) {
     ++result.assets;
     if (asset.fault) {
@@ -86,12 +86,14 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
       Report(settings, asset, KindName(error.Kind()), error.what(), result);
       continue;
     }
+    rows.Clear();
     for (int position = 1; position <= list.Count(); ++position) {
       if (settings.year && list.Figures(position).year != *settings.year) continue;
       if (settings.year) result.totals.Add(list.Figures(position));
-      result.rows.Add(asset.name);
-      AddScheduleCells(list, position, result.rows, CellTexts::Copied);
+      rows.AddBorrowed(asset.name);
+      AddScheduleCells(list, position, rows, CellTexts::Borrowed);
     }
+    writer.Encode(rows, result.encoded);
   }
 }
 

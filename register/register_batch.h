@@ -36,7 +36,6 @@ struct BatchSettings {
 };
 
 struct BatchResult {
-  RowBatch rows;
   EncodedRows encoded;   // the rows as the writer takes them
   std::string messages;  // one line for each asset that failed
   std::size_t assets = 0;
@@ -44,9 +43,9 @@ struct BatchResult {
   YearTotals totals;
 };
 
-// Works out every asset of `assets` in order into `result`, whose rows have the register's
-// columns; `list` is working memory, reused between batches.
+// Works out every asset of `assets` in order into `result`, each asset's rows, in the register's
+// columns, encoded by `writer`. `list` and `rows` are working memory, reused between batches.
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, BatchResult& result);
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result);
 
 }  // namespace depreciation

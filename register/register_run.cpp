@@ -116,6 +116,8 @@ class Pipeline {
   void Work() {
     MemoryList list;
     std::vector<AssetRecord> batch;
+    // One asset's rows at a time, their texts borrowed from the list.
+    RowBatch rows(columnCount_);
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] {
@@ -137,10 +139,8 @@ class Pipeline {
       if (inputEnded_) changed_.notify_all();
       lock.unlock();
       BatchResult result;
-      result.rows = RowBatch(columnCount_);
       try {
-        WorkOutBatch(batch, settings_.batch, list, result);
-        writer_.Encode(result.rows, result.encoded);
+        WorkOutBatch(batch, settings_.batch, list, rows, writer_, result);
       } catch (...) {
         Fail(std::current_exception());
         return;

@@ -23,10 +23,11 @@ void WriteSchedule(const MemoryList& list, RowWriter& writer) {
     for (int position = first; position <= last; ++position) {
       AddScheduleCells(list, position, rows, CellTexts::Borrowed);
     }
-    encoded.bytes.clear();
     writer.Encode(rows, encoded);
     writer.Write(encoded);
     rows.Clear();
+    encoded.bytes.clear();
+    encoded.rows.Clear();
   }
   writer.Finish();
 }
