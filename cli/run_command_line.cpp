@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -44,7 +45,7 @@ void Report(const OutputFile& errors, std::string_view message) {
 int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
-  std::string failure;
+  std::optional<std::string> failure;
   try {
     CalculateSchedule(inputs, list);
   } catch (const ScheduleError& error) {
@@ -52,9 +53,9 @@ int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile
   }
 
   const std::vector<Column> columns = ScheduleOutputColumns(false);
-  WriteSchedule(list, *MakeRowWriter(line.format, columns, out, line.output));
-  if (failure.empty()) return kSuccess;
-  Report(errors, failure);
+  WriteSchedule(list, *MakeRowWriter(line.format, columns, out, line.output, RowFlow::Whole));
+  if (!failure) return kSuccess;
+  Report(errors, *failure);
   return kFailedRun;
 }
 
@@ -83,7 +84,7 @@ int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const Out
   }
   FileByteSource input(descriptor.Get(), line.registerFile);
   const std::vector<Column> columns = ScheduleOutputColumns(true);
-  const auto writer = MakeRowWriter(line.format, columns, out, line.output);
+  const auto writer = MakeRowWriter(line.format, columns, out, line.output, RowFlow::Streamed);
   const RegisterSummary summary = RunRegister(input, settings, *writer, errors);
 
   int status = kSuccess;

@@ -60,20 +60,19 @@ void YearTotals::Add(const YearTotals& other) {
   });
 }
 
-void YearTotals::FillRow(std::span<Cell> cells) const {
-  const auto amount = [&](std::size_t column, Amount sum) {
-    cells[column].text = FormatAmount(sum);
-    cells[column].number = sum.Cents();
-  };
-  cells[0].text = "Total";
-  amount(1 + kBroughtForward, broughtForward);
-  amount(1 + kDepreciation, depreciation);
-  amount(1 + kAccumulate, accumulate);
-  amount(1 + kCarriedForward, carriedForward);
+void YearTotals::AddRow(RowBatch& rows) const {
+  const auto amount = [&](Amount sum) { rows.Add(FormatAmount(sum), sum.Cents()); };
+  rows.Add("Total");
+  rows.Add("");
+  amount(broughtForward);
+  rows.Add("");
+  amount(depreciation);
+  amount(accumulate);
+  amount(carriedForward);
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, BatchResult& result) {
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result) {
   for (const AssetRecord& asset : assets) {
     ++result.assets;
     if (asset.fault) {
@@ -87,13 +86,14 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
       Report(settings, asset, KindName(error.Kind()), error.what(), result);
       continue;
     }
+    rows.Clear();
     for (int position = 1; position <= list.Count(); ++position) {
       if (settings.year && list.Figures(position).year != *settings.year) continue;
       if (settings.year) result.totals.Add(list.Figures(position));
-      const std::span<Cell> row = result.rows.AddRow();
-      row[0].text = asset.name;
-      FillScheduleRow(list, position, row.subspan(1));
+      rows.AddBorrowed(asset.name);
+      AddScheduleCells(list, position, rows, CellTexts::Borrowed);
     }
+    writer.Encode(rows, result.encoded);
   }
 }
 

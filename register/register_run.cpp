@@ -59,7 +59,7 @@ class Pipeline {
 
   void WriteTotal(const YearTotals& totals) {
     RowBatch rows(columnCount_);
-    totals.FillRow(rows.AddRow());
+    totals.AddRow(rows);
     EncodedRows encoded;
     writer_.Encode(rows, encoded);
     writer_.Write(encoded);
@@ -115,6 +115,8 @@ class Pipeline {
   void Work() {
     MemoryList list;
     std::vector<AssetRecord> batch;
+    // One asset's rows at a time, their texts borrowed from the list.
+    RowBatch rows(columnCount_);
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] {
@@ -136,10 +138,8 @@ class Pipeline {
       if (inputEnded_) changed_.notify_all();
       lock.unlock();
       BatchResult result;
-      result.rows = RowBatch(columnCount_);
       try {
-        WorkOutBatch(batch, batch_, list, result);
-        writer_.Encode(result.rows, result.encoded);
+        WorkOutBatch(batch, batch_, list, rows, writer_, result);
       } catch (...) {
         Fail(std::current_exception());
         return;
