@@ -179,13 +179,13 @@ One asset:
   --life YEARS      life time in whole years (default 5)
 
 A register of assets, each worked out as one asset is:
-  FILE              CSV (- for standard input), or an xlsx or OpenDocument
-                    (.ods) workbook, whose first sheet is read; the first line
-                    or row that is not empty has the headings Asset, Purchase
-                    Date, Value and optionally Life (or LifeTime(Year)), in any
-                    order and case; other columns are ignored. The output has
-                    an Asset column first. Dates may also be written
-                    YYYY-MM-DD: 2003-03-15.
+  FILE              CSV (- for standard input): assets.csv; or an xlsx or
+                    OpenDocument workbook, whose first sheet is read:
+                    assets.xlsx, assets.ods. The first line or row that is not
+                    empty has the headings Asset, Purchase Date, Value and
+                    optionally Life (or LifeTime(Year)), in any order and case;
+                    other columns are ignored. The output has an Asset column
+                    first. Dates may also be written YYYY-MM-DD: 2003-03-15.
   --year YYYY       only that year's row of each asset, then a Total row
   --jobs N          worker threads (default: one per core)
   --separator SEP   CSV fields separated by , or ; or tab (default: whichever
@@ -203,8 +203,6 @@ Output:
 Examples:
   depreciation-schedule --date 15/03/2003 --value 10000 --life 5
   depreciation-schedule register assets.csv --year 2024 --format csv
-  depreciation-schedule register assets.xlsx --format csv
-  depreciation-schedule register bestand.csv --decimal-comma
   depreciation-schedule register - --format xlsx --output assets.xlsx
 
 Exit status: 0 when every schedule is complete; 1 when a calculation, an
