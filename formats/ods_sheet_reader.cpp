@@ -52,7 +52,9 @@ bool IsErrorValue(std::string_view text) {
   return std::find(kErrors.begin(), kErrors.end(), text) != kErrors.end();
 }
 
-bool IsEmpty(const SheetCell& cell) { return cell.kind == SheetCellKind::Text && cell.text.empty(); }
+bool IsEmpty(const SheetCell& cell) {
+  return cell.kind == SheetCellKind::Text && cell.text.empty();
+}
 
 }  // namespace
 
@@ -80,6 +82,11 @@ OdsSheetReader::OdsSheetReader(const ZipArchive& archive) : archive_(archive) {
   }
   stream_ = std::make_unique<XmlStream>(*source_, "cannot read " + archive_.Name() + ": " + entry,
                                         static_cast<XmlHandler&>(*this));
+  try {
+    stream_->Parse();
+  } catch (const InputError& error) {
+    throw UsageError(error.what());
+  }
 }
 
 bool OdsSheetReader::Next(SheetRecord& record) {
@@ -113,6 +120,7 @@ void OdsSheetReader::StartElement(std::string_view name, const XML_Char** attrib
     if (tableDepth_ == 0) {
       const XML_Char* tableName = Find(attributes, kTable, "name");
       sheetName_ = tableName != nullptr ? tableName : "";
+      stream_->Pause();  // the constructor reads this far, to know the sheet's name
     }
     ++tableDepth_;
     return;

@@ -21,7 +21,9 @@ std::optional<std::uint64_t> Index(std::string_view digits) {
   return number;
 }
 
-bool IsEmpty(const SheetCell& cell) { return cell.kind == SheetCellKind::Text && cell.text.empty(); }
+bool IsEmpty(const SheetCell& cell) {
+  return cell.kind == SheetCellKind::Text && cell.text.empty();
+}
 
 }  // namespace
 
@@ -184,7 +186,8 @@ SheetCell XlsxSheetReader::CellValue() const {
     DecodeOoxmlEscapes(text);
     return {SheetCellKind::Text, std::move(text)};
   }
-  if (type_ == "b") return {SheetCellKind::Other, value_ == "1" || value_ == "true" ? "TRUE" : "FALSE"};
+  if (type_ == "b")
+    return {SheetCellKind::Other, value_ == "1" || value_ == "true" ? "TRUE" : "FALSE"};
   if (type_ == "e") return {SheetCellKind::Other, value_};
   if (type_ == "d") {
     if (auto date = IsoDateAsDayFirst(value_, true)) return {SheetCellKind::Date, std::move(*date)};

@@ -120,7 +120,8 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
     return false;
   }
   text = cell.text;
-  if (cell.kind != SheetCellKind::Text) return true;  // a number or a date in the calculation's form
+  if (cell.kind != SheetCellKind::Text)
+    return true;  // a number or a date in the calculation's form
   if (need == CellNeed::Date) {
     if (const auto date = IsoDateAsDayFirst(TrimBlanks(text), false)) text = *date;
     return true;

@@ -56,7 +56,9 @@ class CsvRecords final : public RegisterRecords {
 class SheetRecords final : public RegisterRecords {
  public:
   SheetRecords(std::unique_ptr<WorkbookReader> workbook, const RegisterReading& reading)
-      : workbook_(std::move(workbook)), columns_(ReadHeadings(reading)) {}
+      : workbook_(std::move(workbook)),
+        place_(reading.fileName + ":" + workbook_->SheetName()),
+        columns_(ReadHeadings(reading)) {}
 
   bool Next(AssetRecord& asset) override {
     if (!workbook_->Next(record_)) return false;
@@ -73,8 +75,6 @@ class SheetRecords final : public RegisterRecords {
     } catch (const InputError& error) {
       throw UsageError(error.what());
     }
-    // An OpenDocument sheet's name is known once its rows begin.
-    place_ = reading.fileName + ":" + workbook_->SheetName();
     if (!found) throw UsageError(place_ + ": no headings: the sheet is empty");
     CsvRecord headings;
     headings.line = record_.row;
