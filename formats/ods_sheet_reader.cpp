@@ -180,8 +180,7 @@ void OdsSheetReader::Text(std::string_view text) {
 void OdsSheetReader::AppendToCell(std::string_view text) {
   if (rowTextBytes_ + text_.size() + text.size() > kMostRowTextBytes) {
     if (row_.fault.empty()) {
-      row_.fault = "its cells hold more than " + std::to_string(kMostRowTextBytes / kMebibyte) +
-                   " MiB of text";
+      row_.fault = kRowTextTooLong;
     }
     return;
   }
@@ -254,8 +253,7 @@ void OdsSheetReader::EndCell() {
   for (long i = 0; i < cellRepeat_; ++i) {
     if (rowTextBytes_ + cell.text.size() > kMostRowTextBytes) {
       if (row_.fault.empty()) {
-        row_.fault = "its cells hold more than " + std::to_string(kMostRowTextBytes / kMebibyte) +
-                     " MiB of text";
+        row_.fault = kRowTextTooLong;
       }
       break;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace depreciation {
 
@@ -22,7 +23,9 @@ inline constexpr std::uint64_t kMostExpansionRatio = 200;
 // The longest XML token (a start tag with its attributes, a run of text between two tags).
 inline constexpr std::uint64_t kMostXmlTokenBytes = 16 * kMebibyte;
 // The cells of one row together, as text; the text beyond makes the row malformed.
-inline constexpr std::uint64_t kMostRowTextBytes = kMebibyte;
+inline constexpr std::uint64_t kMostRowTextMebibytes = 1;
+inline constexpr std::uint64_t kMostRowTextBytes = kMostRowTextMebibytes * kMebibyte;
+inline constexpr std::string_view kRowTextTooLong = "its cells hold more than 1 MiB of text";
 // The largest sheet either format's programs make: 1,048,576 rows of 16,384 columns.
 inline constexpr long kMostSheetRows = 1048576;
 inline constexpr long kMostSheetColumns = 16384;

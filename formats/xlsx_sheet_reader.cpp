@@ -110,8 +110,7 @@ void XlsxSheetReader::Text(std::string_view text) {
 
 void XlsxSheetReader::NoteRowTooLong() {
   if (row_.fault.empty()) {
-    row_.fault = "its cells hold more than " + std::to_string(kMostRowTextBytes / kMebibyte) +
-                 " MiB of text";
+    row_.fault = kRowTextTooLong;
   }
 }
 

@@ -83,8 +83,11 @@ std::string RelationshipsPartOf(std::string_view part) {
   return std::string(folder) + "_rels/" + std::string(file) + ".rels";
 }
 
+// Read through structured bindings, which cppcheck does not follow.
 struct Relationship {
+  // cppcheck-suppress unusedStructMember
   std::string type;
+  // cppcheck-suppress unusedStructMember
   std::string target;
 };
 

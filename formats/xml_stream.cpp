@@ -128,6 +128,8 @@ bool XmlStream::Parse() {
       return true;
     }
     if (status == XML_STATUS_ERROR) {
+      // A handler's Stop sets stopped_ while expat runs, which cppcheck cannot see.
+      // cppcheck-suppress knownConditionTrueFalse
       if (stopped_ && !failure_ && refusal_.empty()) return false;
       Fail();
     }

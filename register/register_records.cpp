@@ -44,7 +44,7 @@ class CsvRecords final : public RegisterRecords {
       throw UsageError(error.what());
     }
     if (!found) throw UsageError(place_ + ": no headings: the file is empty");
-    return RegisterColumns(record_, place_, reading.dialect);
+    return {record_, place_, reading.dialect};
   }
 
   CsvReader reader_;
@@ -80,7 +80,7 @@ class SheetRecords final : public RegisterRecords {
     headings.line = record_.row;
     headings.fault = record_.fault;
     for (const SheetCell& cell : record_.cells) headings.fields.push_back(cell.text);
-    return RegisterColumns(headings, place_, reading.dialect);
+    return {headings, place_, reading.dialect};
   }
 
   std::unique_ptr<WorkbookReader> workbook_;
@@ -151,8 +151,8 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     std::unique_ptr<RegisterRecords> records;
   };
   auto opened = std::make_unique<Opened>(input);
-  LookaheadSource& ahead = opened->ahead;
   try {
+    LookaheadSource& ahead = opened->ahead;
     const std::string_view head = ahead.Peek(kOldExcelSignature.size());
     if (LooksLikeZip(head)) {
       opened->records = std::make_unique<SheetRecords>(

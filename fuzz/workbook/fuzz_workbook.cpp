@@ -6,6 +6,8 @@
 // Whatever the bytes, the reader gives rows that keep its promises or refuses with a message.
 #include <zip.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,10 +91,9 @@ Entries XlsxEntries(std::string_view text) {
 
 bool IsDayFirstDate(std::string_view text) {
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return false;
-  for (const std::size_t digit : {0, 1, 3, 4, 6, 7, 8, 9}) {
-    if (text[digit] < '0' || text[digit] > '9') return false;
-  }
-  return true;
+  constexpr std::array<std::size_t, 8> kDigits{0, 1, 3, 4, 6, 7, 8, 9};
+  return std::all_of(kDigits.begin(), kDigits.end(),
+                     [text](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; });
 }
 
 void CheckRecords(WorkbookReader& reader) {
