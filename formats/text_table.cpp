@@ -59,9 +59,9 @@ TableColumns::TableColumns(std::span<const Column> columns) : columns_(columns) 
   for (const Column& column : columns) widths_.push_back(DisplayWidth(column.heading));
 }
 
-void TableColumns::Fit(RowView cells) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    widths_[i] = std::max(widths_[i], DisplayWidth(cells.Text(i)));
+void TableColumns::Widen(std::span<const std::size_t> widths) {
+  for (std::size_t i = 0; i < widths.size() && i < widths_.size(); ++i) {
+    widths_[i] = std::max(widths_[i], widths[i]);
   }
 }
 
