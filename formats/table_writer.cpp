@@ -25,8 +25,10 @@ void TableWriter::Write(EncodedRows& encoded) {
   columns_.Widen(encoded.widths);
   block_.clear();
   if (alignment_ == Alignment::Streaming && !pending_.empty()) AppendPendingRows(block_);
-  if (!rows.Empty()) pending_.push_back(std::move(rows));
-  rows.Clear();
+  if (!rows.Empty()) {
+    pending_.push_back(std::move(rows));
+    rows = RowBatch(pending_.back().Columns());
+  }
   if (!block_.empty()) out_.Write(block_);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "utf8_text.h"
 
@@ -56,7 +57,8 @@ void AppendCsvHeadings(std::string& out, std::span<const Column> columns) {
 
 TableColumns::TableColumns(std::span<const Column> columns) : columns_(columns) {
   widths_.reserve(columns.size());
-  for (const Column& column : columns) widths_.push_back(DisplayWidth(column.heading));
+  std::transform(columns.begin(), columns.end(), std::back_inserter(widths_),
+                 [](const Column& column) { return DisplayWidth(column.heading); });
 }
 
 void TableColumns::Widen(std::span<const std::size_t> widths) {
