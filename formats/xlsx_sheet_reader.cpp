@@ -36,7 +36,7 @@ XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive)
   }
   stream_ = std::make_unique<XmlStream>(
       *source_, "cannot read " + archive_.Name() + ": " + workbook_.sheetPath,
-      static_cast<XmlHandler&>(*this));
+      static_cast<XmlHandler&>(*this), XmlNames::AsWritten);
 }
 
 bool XlsxSheetReader::Next(SheetRecord& record) {

@@ -30,19 +30,22 @@ std::optional<long> WholeNumber(const XML_Char* text) {
   return number;
 }
 
-// An attribute in any namespace by its local name (r:id is in the relationships namespace,
-// whose URI differs between the transitional and strict forms).
+// An attribute in a namespace by its local name, whatever its prefix (r:id is in the
+// relationships namespace, whose URI differs between the transitional and strict forms).
 const XML_Char* FindNamespacedAttribute(const XML_Char** attributes, std::string_view local) {
   for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
     const std::string_view name(*attribute);
-    if (name.find(' ') != std::string_view::npos && LocalName(name) == local) return attribute[1];
+    if (name.find_first_of(" :") != std::string_view::npos && LocalName(name) == local) {
+      return attribute[1];
+    }
   }
   return nullptr;
 }
 
 void ParseWholePart(const ZipArchive& archive, const std::string& entry, XmlHandler& handler) {
   const auto source = archive.Open(entry, kMostPartBytes);
-  XmlStream stream(*source, "cannot read " + archive.Name() + ": " + entry, handler);
+  XmlStream stream(*source, "cannot read " + archive.Name() + ": " + entry, handler,
+                   XmlNames::AsWritten);
   while (stream.Parse()) {
   }
 }

@@ -16,22 +16,27 @@ constexpr XML_Char kNamespaceSeparator = ' ';
 }  // namespace
 
 std::string_view LocalName(std::string_view name) {
-  const std::size_t separator = name.rfind(kNamespaceSeparator);
-  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+  // A plain loop: find_last_of looks each character up in the set with a call of its own.
+  for (std::size_t i = name.size(); i > 0; --i) {
+    if (name[i - 1] == kNamespaceSeparator || name[i - 1] == ':') return name.substr(i);
+  }
+  return name;
 }
 
 const XML_Char* FindAttribute(const XML_Char** attributes, std::string_view name) {
   for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-    if (name == *attribute) return attribute[1];
+    // The first character first: most attributes differ in it, and the whole test measures.
+    if (**attribute == name.front() && name == *attribute) return attribute[1];
   }
   return nullptr;
 }
 
-XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler)
+XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler, XmlNames names)
     : source_(source),
       where_(std::move(where)),
       handler_(handler),
-      parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
+      parser_(names == XmlNames::Expanded ? XML_ParserCreateNS(nullptr, kNamespaceSeparator)
+                                          : XML_ParserCreate(nullptr)) {
   if (parser_ == nullptr) throw std::bad_alloc();
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, &XmlStream::OnStart, &XmlStream::OnEnd);

@@ -18,23 +18,28 @@ namespace depreciation {
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
-  // Names in a namespace come as "URI local", others as they are written. `attributes` holds
-  // name and value pairs, ending in a null pointer.
+  // Names as the stream's XmlNames says. `attributes` holds name and value pairs, ending in a
+  // null pointer.
   virtual void StartElement(std::string_view name, const XML_Char** attributes) = 0;
   virtual void EndElement(std::string_view name) = 0;
   // Character data, possibly in several pieces.
   virtual void Text(std::string_view text) = 0;
 };
 
-// The part of an expanded name after its namespace.
+// The part of a name after its namespace, expanded ("URI local") or as written ("x:local").
 std::string_view LocalName(std::string_view name);
+
+// Expanded: names in a namespace come as "URI local", whatever their prefix. AsWritten: names
+// come as written, prefix and all, which spares expat its namespace work on a large sheet.
+enum class XmlNames { Expanded, AsWritten };
 // The value of attribute `name`, or null.
 const XML_Char* FindAttribute(const XML_Char** attributes, std::string_view name);
 
 class XmlStream {
  public:
   // `where` begins each message ("cannot read book.xlsx: xl/workbook.xml").
-  XmlStream(ByteSource& source, std::string where, XmlHandler& handler);
+  XmlStream(ByteSource& source, std::string where, XmlHandler& handler,
+            XmlNames names = XmlNames::Expanded);
   ~XmlStream();
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;

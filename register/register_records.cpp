@@ -12,6 +12,7 @@
 #include "csv_reader.h"
 #include "io_errors.h"
 #include "lookahead_source.h"
+#include "read_ahead_records.h"
 #include "workbook_reader.h"
 #include "zip_archive.h"
 
@@ -155,8 +156,8 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     LookaheadSource& ahead = opened->ahead;
     const std::string_view head = ahead.Peek(kOldExcelSignature.size());
     if (LooksLikeZip(head)) {
-      opened->records = std::make_unique<SheetRecords>(
-          WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName), reading);
+      opened->records = std::make_unique<ReadAheadRecords>(std::make_unique<SheetRecords>(
+          WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName), reading));
       return opened;
     }
     if (head == kOldExcelSignature) {
