@@ -75,6 +75,7 @@ int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const Out
   settings.batch.year = line.year;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
 
+  settings.reading.parsers = settings.jobs;
   settings.reading.separator = line.separator;
   settings.reading.dialect.decimalComma = line.decimalComma;
   const FileDescriptor descriptor = OpenRegister(line.registerFile);

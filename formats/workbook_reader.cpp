@@ -7,10 +7,11 @@
 
 namespace depreciation {
 
-WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive) : archive_(std::move(archive)) {
+WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers)
+    : archive_(std::move(archive)) {
   try {
     if (IsXlsxPackage(*archive_)) {
-      sheet_ = std::make_unique<XlsxSheetReader>(*archive_);
+      sheet_ = std::make_unique<XlsxSheetReader>(*archive_, parsers);
     } else if (IsOpenDocumentSpreadsheet(*archive_)) {
       sheet_ = std::make_unique<OdsSheetReader>(*archive_);
     }
@@ -23,21 +24,22 @@ WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive) : archive_(s
   }
 }
 
-std::unique_ptr<WorkbookReader> WorkbookReader::OpenFile(const std::string& path,
-                                                         std::string name) {
+std::unique_ptr<WorkbookReader> WorkbookReader::OpenFile(const std::string& path, std::string name,
+                                                         unsigned parsers) {
   return std::unique_ptr<WorkbookReader>(
-      new WorkbookReader(ZipArchive::OpenFile(path, std::move(name))));
+      new WorkbookReader(ZipArchive::OpenFile(path, std::move(name)), parsers));
 }
 
-std::unique_ptr<WorkbookReader> WorkbookReader::OpenStream(std::FILE* file, std::string name) {
+std::unique_ptr<WorkbookReader> WorkbookReader::OpenStream(std::FILE* file, std::string name,
+                                                           unsigned parsers) {
   return std::unique_ptr<WorkbookReader>(
-      new WorkbookReader(ZipArchive::OpenStream(file, std::move(name))));
+      new WorkbookReader(ZipArchive::OpenStream(file, std::move(name)), parsers));
 }
 
-std::unique_ptr<WorkbookReader> WorkbookReader::OpenBytes(std::string_view bytes,
-                                                          std::string name) {
+std::unique_ptr<WorkbookReader> WorkbookReader::OpenBytes(std::string_view bytes, std::string name,
+                                                          unsigned parsers) {
   return std::unique_ptr<WorkbookReader>(
-      new WorkbookReader(ZipArchive::OpenBytes(bytes, std::move(name))));
+      new WorkbookReader(ZipArchive::OpenBytes(bytes, std::move(name)), parsers));
 }
 
 bool WorkbookReader::Next(SheetRecord& record) {

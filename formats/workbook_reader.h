@@ -18,11 +18,15 @@ namespace depreciation {
 class WorkbookReader {
  public:
   // The workbook at `path` or in `bytes` (which must outlive the reader); `name` names it in
-  // messages. UsageError when it is no workbook this program reads, or its parts do not do.
-  static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name);
-  static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name);
+  // messages; more than one of `parsers` reads an xlsx sheet's rows on threads of their own.
+  // UsageError when it is no workbook this program reads, or its parts do not do.
+  static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name,
+                                                  unsigned parsers = 1);
+  static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name,
+                                                   unsigned parsers = 1);
   // The workbook in the open file `file`, from its start; the reader closes it.
-  static std::unique_ptr<WorkbookReader> OpenStream(std::FILE* file, std::string name);
+  static std::unique_ptr<WorkbookReader> OpenStream(std::FILE* file, std::string name,
+                                                    unsigned parsers = 1);
 
   // The headings first, then each row that is not empty, cut or filled with empty texts to the
   // headings' width; false after the last. InputError naming the place when the sheet is
@@ -31,7 +35,7 @@ class WorkbookReader {
   const std::string& SheetName() const { return sheet_->SheetName(); }
 
  private:
-  explicit WorkbookReader(std::unique_ptr<ZipArchive> archive);
+  WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers);
 
   std::unique_ptr<ZipArchive> archive_;
   std::unique_ptr<SheetReader> sheet_;

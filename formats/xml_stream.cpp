@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "xml_stream.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -13,7 +15,51 @@ namespace {
 constexpr int kChunkBytes = 1 << 16;
 constexpr XML_Char kNamespaceSeparator = ' ';
 
+struct BeginningCheck {
+  std::string refusal;
+};
+
+void OnDeclaration(void* data, const XML_Char* /*version*/, const XML_Char* encoding,
+                   int /*standalone*/) {
+  if (encoding == nullptr) return;
+  std::string name(encoding);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (name != "utf-8") {
+    static_cast<BeginningCheck*>(data)->refusal =
+        "declares the encoding " + std::string(encoding) + ", where workbooks are UTF-8";
+  }
+}
+
+void OnBeginningDoctype(void* data, const XML_Char* /*name*/, const XML_Char* /*systemId*/,
+                        const XML_Char* /*publicId*/, int /*hasInternalSubset*/) {
+  static_cast<BeginningCheck*>(data)->refusal =
+      "holds a document type declaration, which no workbook part has (its entities are not "
+      "expanded)";
+}
+
 }  // namespace
+
+void CheckXmlBeginning(std::string_view xml, bool whole, const std::string& where) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (parser == nullptr) throw std::bad_alloc();
+  BeginningCheck check;
+  XML_SetUserData(parser, &check);
+  XML_SetXmlDeclHandler(parser, &OnDeclaration);
+  XML_SetStartDoctypeDeclHandler(parser, &OnBeginningDoctype);
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  const XML_Status status =
+      XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), whole ? XML_TRUE : XML_FALSE);
+  std::string message;
+  if (!check.refusal.empty()) {
+    message = where + ": " + check.refusal;
+  } else if (status != XML_STATUS_OK) {
+    message = where + ":" + std::to_string(XML_GetCurrentLineNumber(parser)) +
+              ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser));
+  }
+  XML_ParserFree(parser);
+  if (!message.empty()) throw InputError(message);
+}
 
 std::string_view LocalName(std::string_view name) {
   // A plain loop: find_last_of looks each character up in the set with a call of its own.
@@ -31,12 +77,14 @@ const XML_Char* FindAttribute(const XML_Char** attributes, std::string_view name
   return nullptr;
 }
 
-XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler, XmlNames names)
+XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler, XmlNames names,
+                     long firstLine)
     : source_(source),
       where_(std::move(where)),
       handler_(handler),
       parser_(names == XmlNames::Expanded ? XML_ParserCreateNS(nullptr, kNamespaceSeparator)
-                                          : XML_ParserCreate(nullptr)) {
+                                          : XML_ParserCreate(nullptr)),
+      firstLine_(firstLine) {
   if (parser_ == nullptr) throw std::bad_alloc();
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, &XmlStream::OnStart, &XmlStream::OnEnd);
@@ -96,6 +144,10 @@ void XmlStream::Refuse(std::string why) {
   XML_StopParser(parser_, XML_FALSE);
 }
 
+long XmlStream::Line() const {
+  return static_cast<long>(XML_GetCurrentLineNumber(parser_)) + firstLine_ - 1;
+}
+
 void XmlStream::Pause() {
   if (!suspended_) XML_StopParser(parser_, XML_TRUE);
 }
@@ -108,7 +160,7 @@ void XmlStream::Stop() {
 void XmlStream::Fail() {
   if (failure_) std::rethrow_exception(failure_);
   if (!refusal_.empty()) throw InputError(where_ + ": " + refusal_);
-  throw InputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+  throw InputError(where_ + ":" + std::to_string(Line()) +
                    ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_)));
 }
 
@@ -145,8 +197,7 @@ bool XmlStream::Parse() {
     }
     // Expat holds an unfinished token whole; a token this long is no workbook's.
     if (fed_ - lastEvent_ > kMostXmlTokenBytes) {
-      throw InputError(where_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_)) +
-                       ": an XML token longer than " +
+      throw InputError(where_ + ":" + std::to_string(Line()) + ": an XML token longer than " +
                        std::to_string(kMostXmlTokenBytes / kMebibyte) + " MiB");
     }
   }

@@ -35,11 +35,17 @@ enum class XmlNames { Expanded, AsWritten };
 // The value of attribute `name`, or null.
 const XML_Char* FindAttribute(const XML_Char** attributes, std::string_view name);
 
+// Checks the beginning of an XML document, `whole` when it is all of it: InputError naming
+// `where` when it is not well-formed, declares an encoding other than UTF-8, or has a document
+// type declaration.
+void CheckXmlBeginning(std::string_view xml, bool whole, const std::string& where);
+
 class XmlStream {
  public:
-  // `where` begins each message ("cannot read book.xlsx: xl/workbook.xml").
+  // `where` begins each message ("cannot read book.xlsx: xl/workbook.xml"); the XML is counted
+  // from line `firstLine` in them.
   XmlStream(ByteSource& source, std::string where, XmlHandler& handler,
-            XmlNames names = XmlNames::Expanded);
+            XmlNames names = XmlNames::Expanded, long firstLine = 1);
   ~XmlStream();
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
@@ -66,6 +72,7 @@ class XmlStream {
   void Guarded(Event event);
   void Refuse(std::string why);
   [[noreturn]] void Fail();
+  long Line() const;
 
   ByteSource& source_;
   std::string where_;
@@ -73,6 +80,7 @@ class XmlStream {
   XML_Parser parser_;
   std::exception_ptr failure_;
   std::string refusal_;
+  long firstLine_;
   std::uint64_t fed_ = 0;
   std::uint64_t lastEvent_ = 0;
   bool suspended_ = false;

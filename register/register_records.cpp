@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,8 @@ namespace {
 constexpr std::size_t kFirstLook = 1 << 16;
 // The most read ahead for the heading line: past it the separator is found from what was seen.
 constexpr std::size_t kLongestLook = std::size_t{1} << 24;
+// Parsers past four gain little on a sheet: its XML is then expanded and cut as fast as read.
+constexpr unsigned kMostParsers = 4;
 constexpr std::string_view kOldExcelSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 class CsvRecords final : public RegisterRecords {
@@ -157,7 +160,9 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     const std::string_view head = ahead.Peek(kOldExcelSignature.size());
     if (LooksLikeZip(head)) {
       opened->records = std::make_unique<ReadAheadRecords>(std::make_unique<SheetRecords>(
-          WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName), reading));
+          WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName,
+                                     reading.parsers),
+          reading));
       return opened;
     }
     if (head == kOldExcelSignature) {

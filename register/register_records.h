@@ -17,6 +17,7 @@ struct RegisterReading {
   std::optional<char> separator;  // CSV's field separator; found from the heading line if none
   RegisterDialect dialect;
   int seekableDescriptor = -1;  // the file, when it is one a workbook can be read from
+  unsigned parsers = 1;         // threads that read an xlsx sheet's XML
 };
 
 class RegisterRecords {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The workbook reader on any bytes. The input's first byte chooses how the rest becomes a
-// workbook: read as a zip archive as it is, or cut at each "\n--\n" into the parts of an xlsx
-// workbook (sheet, shared strings, styles, workbook) or an OpenDocument spreadsheet's content,
-// stored in an archive made here, so that the XML is reached past the archive's checksums.
-// Whatever the bytes, the reader gives rows that keep its promises or refuses with a message.
+// The workbook reader on any bytes, with one parser or three. The input's first byte chooses
+// that and how the rest becomes a workbook: read as a zip archive as it is, or cut at each "\n--\n"
+// into the parts of an xlsx workbook (sheet, shared strings, styles, workbook) or an OpenDocument
+// spreadsheet's content, stored in an archive made here, so that the XML is reached past the
+// archive's checksums. Whatever the bytes, the reader gives rows that keep its promises or refuses
+// with a message.
 #include <zip.h>
 
 #include <algorithm>
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book");
+    const auto reader = WorkbookReader::OpenBytes(archive, "book", data[0] & 4 ? 3 : 1);
     CheckRecords(*reader);
   } catch (const UsageError& error) {
     Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
