@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "xlsx_parallel_rows.h"
 
+#include <utility>
+
 #include "byte_source.h"
 #include "xlsx_rows.h"
 #include "xml_stream.h"
@@ -58,17 +60,15 @@ void XlsxParallelRows::Cut() {
   changed_.notify_all();
 }
 
-std::deque<SheetRecord> XlsxParallelRows::ParseChunk(const SheetChunk& chunk) const {
+void XlsxParallelRows::ParseChunk(const SheetChunk& chunk, std::deque<SheetRecord>& records) const {
   // Each chunk is a document of its own: its rows inside an element that stands for
   // <sheetData>.
   const std::string xml = "<w>" + chunk.xml + "</w>";
   TextByteSource bytes(xml);
-  std::deque<SheetRecord> records;
   XlsxRows rows(workbook_, place_, records, {true, chunk.rowBefore});
   XmlStream stream(bytes, where_, rows, XmlNames::AsWritten, chunk.firstLine);
   while (stream.Parse()) {
   }
-  return records;
 }
 
 void XlsxParallelRows::Parse() {
@@ -81,7 +81,7 @@ void XlsxParallelRows::Parse() {
     lock.unlock();
     Parsed parsed;
     try {
-      parsed.records = ParseChunk(chunk);
+      ParseChunk(chunk, parsed.records);  // on a failure, with the rows before it
     } catch (...) {
       parsed.failure = std::current_exception();
     }
@@ -93,9 +93,18 @@ void XlsxParallelRows::Parse() {
 
 bool XlsxParallelRows::Next(SheetRecord& record) {
   while (current_.empty()) {
+    if (failure_) {
+      // Nothing after a failure is read.
+      {
+        const std::lock_guard stop(mutex_);
+        stopping_ = true;
+      }
+      changed_.notify_all();
+      std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] {
-      return parsed_.contains(consumed_) || (cuttingEnded_ && consumed_ >= cut_);
+      return stopping_ || parsed_.contains(consumed_) || (cuttingEnded_ && consumed_ >= cut_);
     });
     const auto found = parsed_.find(consumed_);
     if (found == parsed_.end()) return false;
@@ -104,16 +113,8 @@ bool XlsxParallelRows::Next(SheetRecord& record) {
     ++consumed_;
     changed_.notify_all();
     lock.unlock();
-    if (parsed.failure) {
-      // Nothing after a failure is read.
-      const std::lock_guard stop(mutex_);
-      cut_ = consumed_;
-      cuttingEnded_ = true;
-      stopping_ = true;
-      changed_.notify_all();
-      std::rethrow_exception(parsed.failure);
-    }
     current_ = std::move(parsed.records);
+    failure_ = parsed.failure;
   }
   std::swap(record, current_.front());
   current_.pop_front();

@@ -41,7 +41,7 @@ class XlsxParallelRows {
   };
   void Cut();
   void Parse();
-  std::deque<SheetRecord> ParseChunk(const SheetChunk& chunk) const;
+  void ParseChunk(const SheetChunk& chunk, std::deque<SheetRecord>& records) const;
 
   ByteSource& source_;
   const XlsxWorkbook& workbook_;
@@ -58,6 +58,7 @@ class XlsxParallelRows {
   bool cuttingEnded_ = false;
   bool stopping_ = false;
   std::deque<SheetRecord> current_;
+  std::exception_ptr failure_;        // after the current rows
   std::vector<std::thread> threads_;  // last: they start once the rest is made
 };
 

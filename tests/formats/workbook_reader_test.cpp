@@ -377,6 +377,103 @@ TEST(WorkbookReader, ARowWithTooMuchTextIsMalformedAndReadingGoesOn) {
   EXPECT_EQ(records[2].cells[0].text, "1");
 }
 
+// The records read with `parsers`, and the message of the error they end with (empty if none).
+struct Reading {
+  std::vector<SheetRecord> records;
+  std::string error;
+};
+
+Reading ReadWith(const std::string& archive, unsigned parsers) {
+  Reading reading;
+  try {
+    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    SheetRecord record;
+    while (reader->Next(record)) reading.records.push_back(record);
+  } catch (const InputError& error) {
+    reading.error = error.what();
+  } catch (const UsageError& error) {
+    reading.error = std::string("usage: ") + error.what();
+  }
+  return reading;
+}
+
+void ExpectSameRecords(const Reading& one, const Reading& several, const std::string& what) {
+  ASSERT_EQ(one.records.size(), several.records.size()) << what;
+  for (std::size_t i = 0; i < one.records.size(); ++i) {
+    EXPECT_EQ(one.records[i].row, several.records[i].row) << what << " record " << i;
+    EXPECT_EQ(one.records[i].fault, several.records[i].fault) << what << " record " << i;
+    ASSERT_EQ(one.records[i].cells.size(), several.records[i].cells.size()) << what;
+    for (std::size_t k = 0; k < one.records[i].cells.size(); ++k) {
+      EXPECT_EQ(one.records[i].cells[k].kind, several.records[i].cells[k].kind) << what;
+      EXPECT_EQ(one.records[i].cells[k].text, several.records[i].cells[k].text) << what;
+    }
+  }
+}
+
+TEST(WorkbookReader, SeveralParsersReadWhatOneReads) {
+  // Rows of every kind, some numbered and some not, with gaps, empty rows, comments, CDATA and
+  // processing instructions between and inside them, over many chunks.
+  XlsxParts parts;
+  parts.sharedStrings = "<si><t>shared</t></si><si><r><t>ri</t></r><r><t>ch</t></r></si>";
+  parts.rows = R"(<row><c t="inlineStr"><is><t>h1</t></is></c><c t="inlineStr"><is><t>h2</t>)"
+               R"(</is></c><c t="inlineStr"><is><t>h3</t></is></c></row>)"
+               "\n";
+  for (int i = 0; i < 12000; ++i) {
+    const std::string number = std::to_string(i + 3);
+    const bool numbered = i % 7 != 3;
+    parts.rows += numbered ? "<row r=\"" + number + "\" spans=\"1:3\">" : "<row>";
+    if (i % 500 == 0) parts.rows += "<!-- <row r=\"1\"> --><?pi </row>?>";
+    parts.rows += "<c t=\"s\"><v>" + std::to_string(i % 2) + "</v></c><c s=\"1\"><v>" +
+                  std::to_string(30000 + i) + "</v></c><c t=\"inlineStr\"><is><t><![CDATA[" +
+                  "a </row> <row r=\"9\">" + "]]>" + number + "</t></is></c></row>\n";
+    if (i % 900 == 0) parts.rows += "<row r=\"" + std::to_string(i + 100000) + "\"/>";
+    if (i % 1000 == 999) parts.rows += "<row><c t=\"inlineStr\"><is><t></t></is></c></row>";
+  }
+  const std::string archive = Xlsx(parts);
+  ASSERT_GT(archive.size(), 0u);
+  const Reading one = ReadWith(archive, 1);
+  EXPECT_EQ(one.error, "");
+  EXPECT_GT(one.records.size(), 12000u);
+  ExpectSameRecords(one, ReadWith(archive, 4), "a long sheet");
+
+  struct Case {
+    const char* what;
+    std::string rows;
+  };
+  std::string longRows;
+  for (int i = 0; i < 4000; ++i) {
+    longRows += "<row r=\"" + std::to_string(i + 1) +
+                "\"><c t=\"inlineStr\"><is><t>"
+                "some text to fill the chunks</t></is></c></row>\n";
+  }
+  const std::vector<Case> failures = {
+      {"a tag that does not close", longRows + "<row r=\"5000\"><c><v>1</v></row>" + longRows},
+      {"a cell past the last column", longRows + "<row r=\"5000\"><c r=\"XFE1\"/></row>"},
+      {"an entity nothing declares", longRows + "<row><c><v>&a;</v></c></row>" + longRows},
+  };
+  for (const Case& c : failures) {
+    XlsxParts failing;
+    failing.rows = c.rows;
+    const std::string broken = Xlsx(failing);
+    const Reading sequential = ReadWith(broken, 1);
+    const Reading parallel = ReadWith(broken, 4);
+    EXPECT_NE(sequential.error, "") << c.what;
+    EXPECT_EQ(parallel.error, sequential.error) << c.what;
+    ExpectSameRecords(sequential, parallel, c.what);
+  }
+
+  // Cut short inside the rows: the rows before, then an error, whichever reads.
+  ZipEntries cutShort = XlsxEntries({});
+  cutShort[3].second = "<worksheet><sheetData>" + longRows;
+  const Reading sequential = ReadWith(MakeZip(cutShort), 1);
+  const Reading parallel = ReadWith(MakeZip(cutShort), 4);
+  ExpectSameRecords(sequential, parallel, "cut short");
+  EXPECT_NE(parallel.error.find("xl/worksheets/sheet1.xml:4001: not well-formed XML"),
+            std::string::npos)
+      << parallel.error;
+  EXPECT_NE(sequential.error.find("not well-formed XML"), std::string::npos) << sequential.error;
+}
+
 TEST(WorkbookReader, RefusedWithAMessage) {
   const auto sheetWith = [](const std::string& rows, const std::string& prologue = "") {
     XlsxParts parts;
@@ -451,6 +548,9 @@ TEST(WorkbookReader, RefusedWithAMessage) {
   for (const Case& c : cases) {
     const std::string message = Refusal(c.archive);
     EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
+    std::string parallel = ReadWith(c.archive, 3).error;
+    if (parallel.rfind("usage: ", 0) != 0) parallel = "input: " + parallel;
+    EXPECT_EQ(parallel.substr(0, c.message.size()), c.message) << c.what << ", in parallel";
   }
 }
 
