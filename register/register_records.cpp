@@ -161,7 +161,7 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     if (LooksLikeZip(head)) {
       opened->records = std::make_unique<ReadAheadRecords>(std::make_unique<SheetRecords>(
           WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName,
-                                     reading.parsers),
+                                     std::min(reading.parsers, kMostParsers)),
           reading));
       return opened;
     }
