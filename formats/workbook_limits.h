@@ -17,6 +17,8 @@ inline constexpr std::uint64_t kMostSheetBytes = std::uint64_t{4} << 30;
 inline constexpr std::uint64_t kMostPartBytes = 256 * kMebibyte;
 // The shared-string table as held while the sheet is read: its texts and an index of them.
 inline constexpr std::uint64_t kMostSharedStringBytes = 32 * kMebibyte;
+// The entries of the archive, whose directory libzip holds in memory; a workbook has dozens.
+inline constexpr std::uint64_t kMostZipEntries = 10000;
 // Expanded bytes against compressed ones: a sheet's repetitive XML stays well below this,
 // deflate's most (about 1,000 to 1) is far above. Counted past a first kMebibyte.
 inline constexpr std::uint64_t kMostExpansionRatio = 200;

@@ -3,6 +3,7 @@
 
 #include "io_errors.h"
 #include "workbook_limits.h"
+#include "zip_directory.h"
 
 namespace depreciation {
 namespace {
@@ -44,6 +45,16 @@ class ZipEntrySource final : public ByteSource {
   std::uint64_t expanded_ = 0;
 };
 
+// libzip holds the whole directory in memory, a hundred bytes or so an entry; a workbook has a
+// few dozen entries.
+void RefuseManyEntries(std::optional<std::uint64_t> count, const std::string& name) {
+  if (count && *count > kMostZipEntries) {
+    throw UsageError("cannot read " + name + ": a zip archive of " + std::to_string(*count) +
+                     " entries, more than the " + std::to_string(kMostZipEntries) +
+                     " this program reads of one");
+  }
+}
+
 }  // namespace
 
 bool LooksLikeZip(std::string_view head) {
@@ -67,6 +78,11 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::st
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string name) {
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    const auto count = ZipEntryCount(file);
+    std::fclose(file);
+    RefuseManyEntries(count, name);
+  }
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);
@@ -81,6 +97,12 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string name) {
+  try {
+    RefuseManyEntries(ZipEntryCount(file), name);
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);
@@ -96,6 +118,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string 
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::string name) {
+  RefuseManyEntries(ZipEntryCount(bytes), name);
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);

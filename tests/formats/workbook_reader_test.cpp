@@ -502,12 +502,18 @@ TEST(WorkbookReader, RefusedWithAMessage) {
     }
     manyStrings.sharedStrings += "</t></si>";
   }
+  // More entries than a workbook has, past the 65,535 a zip64 directory is needed for.
+  ZipEntries manyEntries = XlsxEntries({});
+  for (int i = 0; i < 70000; ++i) manyEntries.emplace_back(std::to_string(i) + ".txt", "");
   struct Case {
     const char* what;
     std::string archive;
     std::string message;
   };
   const std::vector<Case> cases = {
+      {"too many entries", MakeZip(manyEntries),
+       "usage: cannot read book: a zip archive of 70006 entries, more than the 10000 this "
+       "program reads of one"},
       {"not a zip archive", "Asset,Value\n", "usage: cannot read book: not a zip archive"},
       {"a zip archive of something else", MakeZip({{"notes.txt", "hello"}}),
        "usage: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
