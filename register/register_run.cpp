@@ -8,10 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "csv_reader.h"
 #include "io_errors.h"
 #include "output_columns.h"
-#include "register_columns.h"
+#include "register_records.h"
 
 namespace depreciation {
 namespace {
@@ -22,10 +21,10 @@ constexpr std::size_t kAssetsPerBatch = 256;
 
 class Pipeline {
  public:
-  Pipeline(CsvReader& reader, const RegisterColumns& columns, const RegisterSettings& settings,
+  Pipeline(RegisterRecords& records, const BatchSettings& batch, const RegisterSettings& settings,
            RowWriter& writer, const Output& errors)
-      : reader_(reader),
-        columns_(columns),
+      : records_(records),
+        batch_(batch),
         settings_(settings),
         writer_(writer),
         errors_(errors),
@@ -103,11 +102,11 @@ class Pipeline {
     std::size_t count = 0;
     bool more = true;
     while (count < kAssetsPerBatch) {
-      if (!reader_.Next(record_)) {
+      if (!records_.Next(batch[count])) {
         more = false;
         break;
       }
-      columns_.Extract(record_, batch[count++]);
+      ++count;
     }
     batch.resize(count);
     return more;
@@ -140,7 +139,7 @@ class Pipeline {
       lock.unlock();
       BatchResult result;
       try {
-        WorkOutBatch(batch, settings_.batch, list, rows, writer_, result);
+        WorkOutBatch(batch, batch_, list, rows, writer_, result);
       } catch (...) {
         Fail(std::current_exception());
         return;
@@ -151,8 +150,8 @@ class Pipeline {
     }
   }
 
-  CsvReader& reader_;
-  const RegisterColumns& columns_;
+  RegisterRecords& records_;  // read under the mutex
+  const BatchSettings& batch_;
   const RegisterSettings& settings_;
   RowWriter& writer_;
   const Output& errors_;
@@ -161,7 +160,6 @@ class Pipeline {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  CsvRecord record_;  // the reader's scratch record, used under the mutex
   std::map<std::size_t, BatchResult> finished_;
   std::size_t nextRead_ = 0;
   std::size_t nextWrite_ = 0;
@@ -174,18 +172,13 @@ class Pipeline {
 
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
                             const Output& errors) {
-  CsvReader reader(input);
-  CsvRecord headings;
-  bool found = false;
-  try {
-    found = reader.Next(headings);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
-  if (!found) throw UsageError(settings.batch.fileName + ": no headings: the file is empty");
-  const RegisterColumns columns(headings, settings.batch.fileName);
+  RegisterReading reading = settings.reading;
+  if (reading.fileName.empty()) reading.fileName = settings.batch.fileName;
+  const auto records = OpenRegisterRecords(input, reading);
+  BatchSettings batch = settings.batch;
+  batch.fileName = records->Place();
   writer.Begin();
-  Pipeline pipeline(reader, columns, settings, writer, errors);
+  Pipeline pipeline(*records, batch, settings, writer, errors);
   return pipeline.Run();
 }
 
