@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The names by which messages refer to the three input fields: the captions of their labels.
+// The names by which messages refer to the three input fields (the captions of their labels) and
+// to the asset's residual value and disposal date (the register's headings).
 #pragma once
 
 #include <string_view>
@@ -9,5 +10,7 @@ namespace depreciation {
 inline constexpr std::string_view kPurchaseDateField = "Purchase Date";
 inline constexpr std::string_view kValueField = "Value";
 inline constexpr std::string_view kLifeTimeField = "LifeTime(Year)";
+inline constexpr std::string_view kResidualField = "Residual";
+inline constexpr std::string_view kDisposalDateField = "Disposal Date";
 
 }  // namespace depreciation
