@@ -265,7 +265,7 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
   const std::string purchaseDateText = io.PurchaseDateText();
   const Date purchasedOn = DateValue(purchaseDateText, kPurchaseDateField);
   // The label of the purchase's fiscal year; one past 9999 fails as the first row.
-  std::int16_t currentYear = static_cast<std::int16_t>(fiscalYears.LabelOf(purchasedOn));
+  auto currentYear = static_cast<std::int16_t>(fiscalYears.LabelOf(purchasedOn));
 
   const std::string valueText = io.ValueText();
   const std::string lifeText = io.LifeTimeText();

@@ -3,10 +3,14 @@
 // fuzz targets.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "amount.h"
+#include "calculation_rules.h"
 #include "calendar_date.h"
 #include "memory_list.h"
 
@@ -35,5 +39,32 @@ std::string BrokenRule(const MemoryList& list, const ScheduleExpectation& expect
 
 // The same for a schedule down to .00 (no residual value, no disposal).
 std::string BrokenRule(const MemoryList& list, Amount value);
+
+// A working text evaluated exactly, as a person checking it would: each `=` is followed by the
+// result so far rounded half away from zero to the cent.
+struct EvaluatedWorking {
+  std::string fault;   // what is wrong with the text; empty when it evaluates
+  Amount result;       // the last result: what the text says the figure is
+  // The operands in the order written, results after `=` left out.
+  std::vector<Amount> amounts;
+  std::vector<std::int64_t> wholeNumbers;
+  std::optional<Date> disposedOf;  // from ", disposed of dd/mm/yyyy"
+  // From ", capped at B/F - residual = result": the operands of the cap.
+  std::vector<Amount> capAmounts;
+};
+EvaluatedWorking EvaluateWorking(std::string_view text);
+
+// What the working of each row of a complete schedule must be made of.
+struct WorkingExpectation {
+  ScheduleExpectation schedule;
+  std::int64_t life = 0;
+  FirstYearConvention firstYear = FirstYearConvention::Days;
+};
+
+// The first row of `list` whose working texts (row_working.h) do not evaluate to its figures or
+// are not made of its own cells and the inputs, as a sentence naming the row and the text; empty
+// when every one does: the Depreciation's by the row's kind and the convention, the B/F's,
+// Accumulate's and C/F's by the value and the Accumulates.
+std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expected);
 
 }  // namespace depreciation

@@ -4,7 +4,8 @@
 // disposal date texts, of any length; runs the calculation on the in-memory list under those
 // rules, and checks what the list holds afterwards: a complete schedule adds up to the cent
 // (down to its residual, or to its book value at a disposal, with its Day column adding up to
-// the days held), a failed one stops with a short printable message.
+// the days held, and every working text evaluating exactly to its row's figure, made of the row's
+// cells and the inputs), a failed one stops with a short printable message.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -94,9 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected.disposed = true;
     }
   }
+  const std::string inputsText = texts[0] + " | " + texts[1] + " | " + texts[2] + " | " +
+                                 texts[3] + " | " + texts[4] + " | " + texts[5] + " | " + texts[6];
   const std::string rule = BrokenRule(list, expected);
-  Check(rule.empty(), "adds up",
-        rule + " for " + texts[0] + " | " + texts[1] + " | " + texts[2] + " | " + texts[3] +
-            " | " + texts[4] + " | " + texts[5] + " | " + texts[6]);
+  Check(rule.empty(), "adds up", rule + " for " + inputsText);
+  const std::string working =
+      BrokenWorking(list, {expected, static_cast<std::int64_t>(life), rules.firstYear});
+  Check(working.empty(), "every working evaluates to its figure", working + " for " + inputsText);
   return 0;
 }

@@ -65,7 +65,7 @@ class RandomAssets {
     asset.value = Digits(Between(fraction.empty() ? 1 : 0, 14));
     if (!fraction.empty()) asset.value += "." + fraction;
     const bool negative = Between(0, 4) == 0;
-    if (negative) asset.value.insert(0, "-");
+    if (negative) asset.value = "-" + asset.value;
     asset.life = run % 50 == 0 ? Between(100, 9899) : Between(1, 40);
 
     constexpr unsigned kMonths[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
