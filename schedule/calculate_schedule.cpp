@@ -70,6 +70,10 @@ class Surroundings {
     Guarded([&] { list_.Item(position).SetSubItems(index, text); },
             [&] { return CellName(position, index) + ", writing " + Quoted(text); });
   }
+  void RowWorked(int position, const RowWorking& working) {
+    Guarded([&] { list_.RowWorked(position, working); },
+            [&] { return "Schedule list, row " + DecimalText(position) + ", recording its working"; });
+  }
   void RowCompleted(int position, const RowFigures& figures) {
     Guarded([&] { list_.RowCompleted(position, figures); },
             [&] { return "Schedule list, row " + DecimalText(position) + ", completing it"; });
@@ -300,6 +304,7 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
   const std::int16_t finalRowNumber = disposalRowNumber > 0 ? disposalRowNumber : lastRowNumber;
   io.Reserve(std::max(0, std::min<int>(finalRowNumber, kLastYear - currentYear + 1)));
 
+  const bool hasResidual = residual != Amount();
   RowWorking working;
   working.life = lifeYears;
   working.value = chargedValue;
@@ -309,6 +314,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
 
   std::int16_t rowNumber = 1;
   Amount accumulated;
+  // The last day of the fiscal year before the row's.
+  std::chrono::sys_days endOfPreviousYear = fiscalYears.End(currentYear - 1);
   while (rowNumber <= finalRowNumber) {
     if (currentYear > kLastYear) {
       throw ConversionError(std::string(kLifeTimeField) + ": " + Quoted(lastRowLifeText) +
@@ -316,7 +323,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
                             " runs past the year " + DecimalText(kLastYear));
     }
     const std::chrono::sys_days endOfYear = fiscalYears.End(currentYear);
-    const std::chrono::sys_days startOfYear = fiscalYears.End(currentYear - 1) + std::chrono::days{1};
+    const std::chrono::sys_days startOfYear = endOfPreviousYear + std::chrono::days{1};
+    endOfPreviousYear = endOfYear;
     const auto daysInYear = static_cast<std::int16_t>((endOfYear - startOfYear).count() + 1);
     const bool disposalRow = rowNumber == disposalRowNumber;
 
@@ -325,6 +333,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
     figures.year = currentYear;
     figures.broughtForward = assetValue - accumulated;
     io.SetCell(rowNumber, kBroughtForward, FormatAmount(figures.broughtForward));
+    // No charge takes the balance past the residual.
+    const Amount limit = hasResidual ? figures.broughtForward - residual : figures.broughtForward;
     working.form = ChargeForm::AnnualCharge;
     working.numerator = 0;
     working.denominator = 0;
@@ -349,7 +359,7 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
               : FirstYearCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
                                 12 - monthsBefore, working);
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(charge, figures.broughtForward - residual, working)));
+                 FormatAmount(WithinBalance(charge, limit, working)));
     } else if (lifeTime.PlusOne(io.LifeTimeText()) == rowNumber && !disposalRow) {
       const Date purchaseDate = DateValue(io.PurchaseDateText(), kPurchaseDateField);
       const Date anniversary =
@@ -358,8 +368,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
       io.SetCell(rowNumber, kDay, DecimalText(figures.days));
       // The last year writes off the whole remaining balance down to the residual, whatever its
       // day count.
-      const Amount rest =
-          ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear) - residual;
+      const Amount broughtForward = ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear);
+      const Amount rest = hasResidual ? broughtForward - residual : broughtForward;
       working.form = ChargeForm::Rest;
       working.charge = rest;
       working.capped = false;
@@ -372,13 +382,12 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
                          fiscalYears.MonthsBefore(static_cast<unsigned>(disposal->month())), false,
                          working);
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(charge, figures.broughtForward - residual, working)));
+                 FormatAmount(WithinBalance(charge, limit, working)));
     } else {
       figures.days = daysInYear;
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(annualCharge, figures.broughtForward - residual,
-                                            working)));
+                 FormatAmount(WithinBalance(annualCharge, limit, working)));
     }
 
     figures.depreciation = ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
@@ -387,7 +396,7 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
     io.SetCell(rowNumber, kAccumulate, FormatAmount(accumulated));
     figures.carriedForward = assetValue - accumulated;
     io.SetCell(rowNumber, kCarriedForward, FormatAmount(figures.carriedForward));
-    figures.working = working;
+    if (rules.recordWorkings) io.RowWorked(rowNumber, working);
     io.RowCompleted(rowNumber, figures);
 
     currentYear = Incremented(currentYear, "Year");

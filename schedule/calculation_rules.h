@@ -44,7 +44,11 @@ struct CalculationRules {
   // date's grammar; empty or blank is none).
   std::string residual;
   std::string disposalDate;
+  // Not a rule: whether the list is told each row's working (ListItems::RowWorked), for a front
+  // end that shows it. Off, the calculation's path is today's.
+  bool recordWorkings = false;
 
+  // The four rules are the defaults (whether workings are recorded or not).
   bool IsDefault() const;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of one complete schedule row as values, handed beside the texts written into its
-// cells, so that front ends never parse an amount text again; and how its Depreciation was
-// reached, from which row_working.h writes the working of each figure.
+// cells, so that front ends never parse an amount text again; and, when a front end asks for it,
+// how its Depreciation was reached, from which row_working.h writes the working of each figure.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +44,6 @@ struct RowFigures {
   Amount depreciation;  // as read back from its cell: the figure shown
   Amount accumulate;
   Amount carriedForward;
-  RowWorking working;
 };
 
 }  // namespace depreciation

@@ -35,8 +35,7 @@ Amount Value(const RowFigures& row) { return row.carriedForward + row.accumulate
 
 }  // namespace
 
-std::string DepreciationWorking(const RowFigures& row) {
-  const RowWorking& working = row.working;
+std::string DepreciationWorking(const RowFigures& row, const RowWorking& working) {
   std::string text;
   switch (working.form) {
     case ChargeForm::AnnualCharge:

@@ -4,7 +4,9 @@
 // =. Each = is followed by its result rounded half away from zero to the cent; a negative amount
 // after an operator is put in parentheses: -.45 - (-.23) = -.22.
 //
-// Every front end shows these texts as they are; none works a figure out again.
+// Every front end shows these texts as they are; none works a figure out again. The
+// Depreciation's is written from the RowWorking the calculation hands the list when the rules ask
+// for workings (CalculationRules::recordWorkings); the others from the row's figures alone.
 #pragma once
 
 #include <string>
@@ -20,7 +22,7 @@ namespace depreciation {
 //   last row               400.00 - .00 = 400.00   (B/F less the residual)
 //   disposal row           the form for the days or months held, then ", disposed of 30/04/2006"
 //   capped charge          the form, then ", capped at 400.00 - .00 = 400.00"
-std::string DepreciationWorking(const RowFigures& row);
+std::string DepreciationWorking(const RowFigures& row, const RowWorking& working);
 
 // B/F: the value less the Accumulate before the row: 10,000.00 - 3,600.00 = 6,400.00.
 std::string BroughtForwardWorking(const RowFigures& row);

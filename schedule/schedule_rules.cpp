@@ -294,8 +294,10 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
   const ScheduleExpectation& schedule = expected.schedule;
   const Amount annual = ProRata(schedule.value - schedule.residual, 1, expected.life);
   Amount previousAccumulate;
+  if (list.WorkedCount() != list.CompletedCount()) return "not every completed row has a working";
   for (int position = 1; position <= list.CompletedCount(); ++position) {
     const RowFigures& row = list.Figures(position);
+    const RowWorking& working = list.Working(position);
     const RowCells& cells = list.Cells(position);
     const bool finalRow = position == list.CompletedCount();
     const bool disposalRow = finalRow && schedule.disposed;
@@ -326,7 +328,7 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
     if (fault != std::end(faults)) return *fault;
     previousAccumulate = row.accumulate;
 
-    text = DepreciationWorking(row);
+    text = DepreciationWorking(row, working);
     const EvaluatedWorking evaluated = EvaluateWorking(text);
     if (!evaluated.fault.empty()) return broken(evaluated.fault);
     if (evaluated.result != row.depreciation || ReadAmount(cells[kDepreciation], "") != evaluated.result) {
@@ -382,7 +384,7 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
         evaluated.capAmounts != std::vector<Amount>{row.broughtForward, schedule.residual}) {
       return broken("is not capped at B/F less the residual");
     }
-    if (evaluated.capAmounts.empty() && (row.working.capped || text.find("capped") != std::string::npos)) {
+    if (evaluated.capAmounts.empty() && (working.capped || text.find("capped") != std::string::npos)) {
       return broken("was capped without saying so");
     }
   }

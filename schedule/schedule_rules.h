@@ -61,7 +61,8 @@ struct WorkingExpectation {
   FirstYearConvention firstYear = FirstYearConvention::Days;
 };
 
-// The first row of `list` whose working texts (row_working.h) do not evaluate to its figures or
+// The first row of `list` (a run that recorded its workings) whose working texts (row_working.h)
+// do not evaluate to its figures or
 // are not made of its own cells and the inputs, as a sentence naming the row and the text; empty
 // when every one does: the Depreciation's by the row's kind and the convention, the B/F's,
 // Accumulate's and C/F's by the value and the Accumulates.

@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   rules.residual = texts[5];
   rules.disposalDate = texts[6];
+  rules.recordWorkings = true;
 
   FixedInputs inputs(texts[0], texts[1], texts[2]);
   MemoryList list;

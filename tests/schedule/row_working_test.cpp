@@ -44,13 +44,14 @@ TEST_P(Workings, EveryRowsTextsInFull) {
   rules.firstYear = ReadFirstYearConvention(c.firstYear);
   rules.residual = c.residual;
   rules.disposalDate = c.disposal;
+  rules.recordWorkings = true;
   FixedInputs inputs(c.date, c.value, c.life);
   MemoryList list;
   CalculateSchedule(inputs, list, rules);
   std::vector<RowWorkings> rows;
   for (int position = 1; position <= list.CompletedCount(); ++position) {
     const RowFigures& figures = list.Figures(position);
-    rows.push_back({DepreciationWorking(figures), BroughtForwardWorking(figures),
+    rows.push_back({DepreciationWorking(figures, list.Working(position)), BroughtForwardWorking(figures),
                     AccumulateWorking(figures), CarriedForwardWorking(figures)});
   }
   EXPECT_EQ(rows, c.rows);
@@ -315,13 +316,24 @@ INSTANTIATE_TEST_SUITE_P(
 ),
     [](const testing::TestParamInfo<WorkingCase>& info) { return info.param.name; });
 
-TEST(Workings, TodaysRuleHasItsWorkingToo) {
+TEST(Workings, RecordedOnlyWhenAskedFor) {
   FixedInputs inputs("15/03/2003", "10000", "5");
   MemoryList list;
   CalculateSchedule(inputs, list);
-  EXPECT_EQ(DepreciationWorking(list.Figures(1)), "2,000.00 × 292 / 365 = 1,600.00");
+  EXPECT_EQ(list.WorkedCount(), 0);
   EXPECT_EQ(BroughtForwardWorking(list.Figures(3)), "10,000.00 - 3,600.00 = 6,400.00");
-  EXPECT_EQ(DepreciationWorking(list.Figures(6)), "400.00 - .00 = 400.00");
+  CalculationRules rules;
+  rules.recordWorkings = true;
+  EXPECT_TRUE(rules.IsDefault());
+  MemoryList worked;
+  CalculateSchedule(inputs, worked, rules);
+  ASSERT_EQ(worked.WorkedCount(), 6);
+  for (int position = 1; position <= 6; ++position) {
+    EXPECT_EQ(worked.Cells(position), list.Cells(position));
+  }
+  EXPECT_EQ(DepreciationWorking(worked.Figures(1), worked.Working(1)),
+            "2,000.00 × 292 / 365 = 1,600.00");
+  EXPECT_EQ(DepreciationWorking(worked.Figures(6), worked.Working(6)), "400.00 - .00 = 400.00");
 }
 
 TEST(EvaluateWorking, WorksTheTextOutExactly) {
@@ -368,7 +380,8 @@ TEST(Workings, RandomSchedulesEvaluateToTheirFigures) {
   RandomAssets assets(20060430);
   int checked = 0;
   for (int run = 0; run < 4000; ++run) {
-    const RandomAsset asset = assets.Next(run);
+    RandomAsset asset = assets.Next(run);
+    asset.rules.recordWorkings = true;
     FixedInputs inputs(asset.date, asset.value, std::to_string(asset.life));
     MemoryList list;
     try {
