@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The input's first byte sets how the rest is cut into reads; the rest is a register file. Runs
-// the register into memory and checks that every record read is accounted for: written (its
-// rows in the order of the file, as CSV that reads back) or reported on its own line.
+// The input's first byte sets how the rest is cut into reads and which line ends it has (as
+// given, or every LF a lone CR or a CRLF); the rest is a register file, in which the first two
+// bytes 0x01 stand for half a mebibyte of text each, so that records grow past the reader's
+// limit. Runs the register into memory and checks that every record read is accounted for:
+// written (its rows in the order of the file, as CSV that reads back) or reported on its own
+// line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +15,9 @@
 #include <vector>
 
 #include "byte_source.h"
-#include "io_errors.h"
 #include "csv_reader.h"
 #include "fuzz_check.h"
+#include "io_errors.h"
 #include "register_columns.h"
 #include "register_run.h"
 
@@ -40,14 +43,37 @@ std::vector<std::string> Collapsed(const std::vector<std::string>& names) {
   return collapsed;
 }
 
+// The register file the fuzzer's bytes stand for (see the top of the file).
+std::string RegisterFile(std::string_view bytes, std::uint8_t form) {
+  constexpr int kMostLongTexts = 2;  // enough for one record past the limit
+  const std::string longText(kMostRecordBytes / 2 + 1, 'x');
+  const std::string_view lineEnd = (form & 0x30) == 0x10   ? "\r"
+                                   : (form & 0x30) == 0x20 ? "\r\n"
+                                                           : "\n";
+  std::string file;
+  int longTexts = 0;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      file += lineEnd;
+    } else if (c == '\x01' && longTexts < kMostLongTexts) {
+      ++longTexts;
+      file += longText;
+    } else {
+      file += c;
+    }
+  }
+  return file;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
   const std::size_t pieceSize = 1 + data[0] % 16;
-  const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Long lives are slow without finding more.
-  if (file.size() > 4096) return -1;
+  if (size - 1 > 4096) return -1;
+  const std::string file =
+      RegisterFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), data[0]);
 
   TextByteSource source(file, pieceSize);
   RegisterSettings settings;

@@ -162,8 +162,8 @@ TEST(RegisterProgram, MalformedFiles) {
       {"an unterminated quote runs to the end of the file",
        headings + "A" + good + "\"B" + good + "C" + good, 1, kHeadingLine + WorkedRows("A"),
        malformed + "3: asset " + Quoted("B" + good + "C" + good) +
-           ": conversion error: malformed record: the quote that opens a field is never "
-           "closed\ndepreciation-schedule: 1 of 2 assets failed\n"},
+           ": conversion error: malformed record: unterminated quote; lines 3 to 4 were read "
+           "into one field\ndepreciation-schedule: 1 of 2 assets failed\n"},
       {"a short record and a long one",
        headings + "A,15/03/2003\nB" + good + "C,15/03/2003,10000,1,x\n", 1,
        kHeadingLine + WorkedRows("B"),
