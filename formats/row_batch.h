@@ -3,6 +3,7 @@
 // for a whole number or an amount, its number, so that no writer reads a text again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,9 @@ class RowBatch {
   std::span<const Cell> Row(std::size_t row) const {
     return {cells_.data() + row * columns_, columns_};
   }
+  std::span<Cell> Row(std::size_t row) { return {cells_.data() + row * columns_, columns_}; }
+  // Forgets the rows from `rows` on (an asset's that failed after all).
+  void Truncate(std::size_t rows) { rows_ = std::min(rows_, rows); }
   // Forgets the rows and keeps their room.
   void Clear() { rows_ = 0; }
 

@@ -8,12 +8,12 @@
 namespace depreciation {
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const std::string& path) {
+                                         const Output& out, const ReplacedFile* workbookFile) {
   switch (format) {
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(columns, out);
     case OutputFormat::Workbook:
-      return std::make_unique<WorkbookWriter>(columns, path);
+      return std::make_unique<WorkbookWriter>(columns, *workbookFile);
     case OutputFormat::Table:
       break;
   }

@@ -3,9 +3,19 @@
 
 #include <utility>
 
+#include "utf8_text.h"
+
 namespace depreciation {
 
 void TableWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
+  // A name is shown, not obeyed: ESC, CR and the like would move the terminal's cursor.
+  for (std::size_t row = 0; row < rows.Rows(); ++row) {
+    for (Cell& cell : rows.Row(row)) {
+      if (HasControls(cell.text, KeptControls::None)) {
+        cell.text = EscapeControls(cell.text, KeptControls::None);
+      }
+    }
+  }
   std::swap(rows, encoded.rows);
 }
 

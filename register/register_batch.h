@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A batch of register assets worked out on one worker thread: each asset exactly as a single
-// run works it out, its rows kept as typed cells or its failure reported.
+// run works it out, its rows kept as typed cells or its failure reported, handed on in parts of
+// bounded size so that no asset's rows, however many and however long its name, pile up.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,17 +18,23 @@
 
 namespace depreciation {
 
+// Wide enough that no sum of a register's amounts overflows on the way: only the final figure,
+// an amount again, can be past the range.
+__extension__ using WideCents = __int128;
+
 // The exact sums of the amount columns of the rows written.
 struct YearTotals {
-  Amount broughtForward;
-  Amount depreciation;
-  Amount accumulate;
-  Amount carriedForward;
-  std::optional<std::string> overflow;  // the message of a sum past the range of amounts
+  WideCents broughtForward = 0;
+  WideCents depreciation = 0;
+  WideCents accumulate = 0;
+  WideCents carriedForward = 0;
 
   void Add(const RowFigures& row);
   void Add(const YearTotals& other);
-  // The Total row: "Total", then the sums, Year and Day empty.
+  // The message of a sum past the range of amounts, naming its column and the sum; none when
+  // every sum is an amount.
+  std::optional<std::string> Overflow() const;
+  // The Total row: "Total", then the sums, Year and Day empty. Only when there is no Overflow.
   void FillRow(std::span<Cell> cells) const;
 };
 
@@ -38,16 +46,26 @@ struct BatchSettings {
 
 struct BatchResult {
   RowBatch rows;
-  EncodedRows encoded;   // the rows as the writer takes them
-  std::string messages;  // one line for each asset that failed
+  EncodedRows encoded;    // the rows as the writer takes them
+  std::string messages;   // one line for each asset that failed
+  std::size_t bytes = 0;  // about how much memory the rows and messages take
   std::size_t assets = 0;
   std::size_t failed = 0;
   YearTotals totals;
 };
 
+// About how many bytes of rows and messages a part holds before it is handed on.
+inline constexpr std::size_t kPartBytes = 256 * 1024;
+
+// Takes the rows and messages of `result` so far (and leaves them empty).
+using PartReady = std::function<void(BatchResult& result)>;
+
 // Works out every asset of `assets` in order into `result`, whose rows have the register's
-// columns; `list` is working memory, reused between batches.
+// columns, handing each part on to `ready` once it holds about kPartBytes; what is left at the
+// end stays in `result`. An asset with a cell that `writer` cannot hold fails whole. `list` is
+// working memory, reused between batches.
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, BatchResult& result);
+                  const RowWriter& writer, MemoryList& list, BatchResult& result,
+                  const PartReady& ready);
 
 }  // namespace depreciation

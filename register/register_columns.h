@@ -19,6 +19,10 @@ struct AssetRecord {
   std::string value;
   std::string lifeTime;
   std::optional<std::string> fault;  // what makes a malformed record malformed
+  // A fault of the file rather than of one asset (an unterminated quote, a record too long):
+  // its message names the place alone.
+  bool faultOfTheFile = false;
+  long recordCount = 1;  // the records it stands for in the summary: the lines a quote took in
 };
 
 class RegisterColumns {
@@ -31,12 +35,16 @@ class RegisterColumns {
   // The asset texts of `record`; without a life column every life text is the window's default.
   void Extract(const CsvRecord& record, AssetRecord& asset) const;
 
+  // Without a life column: that every life is the default, and the headings there are.
+  const std::optional<std::string>& Warning() const { return warning_; }
+
  private:
   std::size_t fieldCount_ = 0;
   std::size_t asset_ = 0;
   std::size_t purchaseDate_ = 0;
   std::size_t value_ = 0;
   std::optional<std::size_t> lifeTime_;
+  std::optional<std::string> warning_;
 };
 
 }  // namespace depreciation
