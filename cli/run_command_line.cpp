@@ -2,7 +2,6 @@
 #include "run_command_line.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "command_line.h"
 #include "errors.h"
 #include "file_descriptor.h"
+#include "file_size_limit.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
 #include "memory_list.h"
@@ -129,8 +129,9 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
     } else if (summary.assets > summary.failed) {
       // A workbook under the name asked for always means a complete run.
       const std::string incomplete = workbook->SetAside();
-      Report(streams.errors, "the workbook of the " + Count(summary.assets - summary.failed) +
-                                 " assets that did not fail is " + Shown(incomplete) + "; " +
+      Report(streams.errors, "the assets that did not fail (" +
+                                 Count(summary.assets - summary.failed) + " of " +
+                                 Count(summary.assets) + ") are in " + Shown(incomplete) + "; " +
                                  workbook->Name() + " is left as it was");
     }
   }
@@ -161,7 +162,7 @@ int RunCommandLine(int argc, char** argv) {
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
   // A file past the size limit fails its write, which is told and cleaned up, rather than
   // ending the run on the spot.
-  signal(SIGXFSZ, SIG_IGN);
+  CatchFileSizeLimit();
   SetLibraryMessagePrefix(std::string(kProgramPrefix));
   // Output to a standard output that was closed fails, as it did before /dev/null stood in.
   const OutputFile out(closed.output ? -1 : STDOUT_FILENO, "standard output");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "file_size_limit.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
 #include "utf8_text.h"
@@ -40,6 +41,12 @@ WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> col
       widths_(columns_.size(), 0) {
   lxw_workbook_options options{};
   options.constant_memory = 1;  // rows go to a temporary file as they come, not into memory
+  // The library's temporary files on the workbook's own file system: if they fill it, writing
+  // the workbook beside them fails too, and is told, rather than packing a cut-off sheet.
+  const std::string& temporary = file.TemporaryPath();
+  const std::size_t slash = temporary.rfind('/');
+  temporaryFolder_ = slash == 0 ? std::string(1, '/') : temporary.substr(0, slash);
+  options.tmpdir = temporaryFolder_.data();
   workbook_ = library_.workbookNewOpt(file.TemporaryPath().c_str(), &options);
   if (workbook_ != nullptr) sheet_ = library_.workbookAddWorksheet(workbook_, nullptr);
   if (sheet_ == nullptr) {
@@ -129,6 +136,9 @@ void WorkbookFile::Close() {
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;  // workbook_close frees it, whatever it returns
   Check(library_.workbookClose(workbook));
+  if (FileSizeLimitReached()) {
+    throw OutputError("cannot write " + name_ + ": the file size limit (ulimit -f) was reached");
+  }
 }
 
 }  // namespace depreciation

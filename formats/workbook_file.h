@@ -50,6 +50,7 @@ class WorkbookFile {
 
   const XlsxLibrary& library_;
   std::string name_;
+  std::string temporaryFolder_;  // where the library keeps its own temporary files
   std::span<const Column> columns_;
   std::vector<std::size_t> widths_;
   lxw_workbook* workbook_ = nullptr;

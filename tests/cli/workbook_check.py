@@ -51,9 +51,8 @@ def compare(name, arguments, stdin_text, folder, assets_kept=0):
     if book.returncode != 0:
         expect(not os.path.exists(asked), f"{name}: a failed run wrote {asked}")
         path = os.path.join(folder, name + ".incomplete.xlsx")
-        told += (b"depreciation-schedule: the workbook of the " + str(assets_kept).encode() +
-                 b" assets that did not fail is " + path.encode() + b"; " + asked.encode() +
-                 b" is left as it was\n")
+        told += (f"depreciation-schedule: the assets that did not fail ({assets_kept}) are in "
+                 f"{path}; {asked} is left as it was\n").encode()
     expect(book.stderr == told, f"{name}: standard error differs: {book.stderr!r}")
     rows = list(csv.reader(io.StringIO(text.stdout.decode(), newline="")))
     sheet = openpyxl.load_workbook(path).active
@@ -88,8 +87,8 @@ def compare(name, arguments, stdin_text, folder, assets_kept=0):
 
 with tempfile.TemporaryDirectory() as folder:
     compare("single", ["--date", "15/03/2003", "--value", "10000"], "", folder)
-    compare("register", ["register", "-"], REGISTER, folder, assets_kept=4)
-    compare("year", ["register", "-", "--year", "2004"], REGISTER, folder, assets_kept=4)
+    compare("register", ["register", "-"], REGISTER, folder, assets_kept="4 of 5")
+    compare("year", ["register", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
 
     # A single asset that fails has no asset that did not: no workbook at all.
     failed_single = run(["--date", "15/03/9998", "--value", "1234567.89", "--format", "xlsx",
