@@ -80,6 +80,10 @@ WorkbookFile::~WorkbookFile() {
   if (workbook_ != nullptr) library_.workbookFree(workbook_);
 }
 
+void WorkbookFile::LimitReached() const {
+  throw OutputError("cannot write " + name_ + ": the file size limit (ulimit -f) was reached");
+}
+
 void WorkbookFile::Check(lxw_error error) const {
   if (error != LXW_NO_ERROR) {
     throw OutputError("cannot write " + name_ + ": " + library_.strerror(error));
@@ -87,6 +91,7 @@ void WorkbookFile::Check(lxw_error error) const {
 }
 
 void WorkbookFile::AddRow(std::span<const Cell> cells) {
+  if (FileSizeLimitReached()) LimitReached();
   if (row_ + 1 >= LXW_ROW_MAX) {
     throw OutputError("cannot write " + name_ + ": a sheet holds at most " +
                       DecimalText(LXW_ROW_MAX - 1) + " rows below its headings");
@@ -136,9 +141,7 @@ void WorkbookFile::Close() {
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;  // workbook_close frees it, whatever it returns
   Check(library_.workbookClose(workbook));
-  if (FileSizeLimitReached()) {
-    throw OutputError("cannot write " + name_ + ": the file size limit (ulimit -f) was reached");
-  }
+  if (FileSizeLimitReached()) LimitReached();
 }
 
 }  // namespace depreciation

@@ -47,6 +47,7 @@ class WorkbookFile {
   void WriteHeadings();
   void AddCell(std::size_t column, const Cell& cell);
   void Check(lxw_error error) const;
+  [[noreturn]] void LimitReached() const;
 
   const XlsxLibrary& library_;
   std::string name_;
