@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register_batch.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "calculate_schedule.h"
+#include "calendar_date.h"
 #include "errors.h"
 #include "int16_conversions.h"
 #include "output_columns.h"
 #include "schedule_rows.h"
+#include "text_scan.h"
 
 namespace depreciation {
 namespace {
 
-// A row's cells and texts, besides the name: room for the writers' bookkeeping too.
-constexpr std::size_t kRowBytes = 400;
 // A message besides its prefix and file name: names are cut short in messages.
 constexpr std::size_t kMessageBytes = 200;
 
@@ -94,6 +95,18 @@ std::string FormatWide(WideCents cents) {
 }
 
 }  // namespace
+
+std::size_t MostRows(const AssetRecord& asset) {
+  constexpr std::size_t kLongest = kLastYear - kFirstYear + 1;
+  const std::string_view life = TrimBlanks(asset.lifeTime);
+  std::size_t years = 0;
+  if (life.empty() || life.size() > 4) return kLongest;
+  for (const char c : life) {
+    if (c < '0' || c > '9') return kLongest;
+    years = years * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return std::min(years + 1, kLongest);
+}
 
 void YearTotals::Add(const RowFigures& row) {
   broughtForward += Wide(row.broughtForward);

@@ -56,6 +56,12 @@ struct BatchResult {
 
 // About how many bytes of rows and messages a part holds before it is handed on.
 inline constexpr std::size_t kPartBytes = 256 * 1024;
+// About how many bytes a row of cells takes, besides the asset's name.
+inline constexpr std::size_t kRowBytes = 400;
+
+// At most how many rows `asset` can have: its life in years plus one where the life is plain
+// digits, else the longest schedule there is.
+std::size_t MostRows(const AssetRecord& asset);
 
 // Takes the rows and messages of `result` so far (and leaves them empty).
 using PartReady = std::function<void(BatchResult& result)>;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register_run.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -23,8 +24,14 @@ namespace {
 // enough that handing batches out costs little against working them out.
 constexpr std::size_t kAssetsPerBatch = 256;
 constexpr std::size_t kBatchRecordBytes = 256 * 1024;
-// The parts worked out and waiting to be written: the bound on memory, whatever the register.
-constexpr std::size_t kBytesInFlight = 16 * 1024 * 1024;
+// And small enough in the rows it can make (see MostRows) that a batch's parts seldom fill its
+// queue, so that long schedules are worked out side by side, not one after another.
+constexpr std::size_t kBatchRowBytes = 512 * 1024;
+// About how much a row takes once a writer has made text of it (CSV), besides the name.
+constexpr std::size_t kTextRowBytes = 80;
+// The most a batch's parts may hold while they wait to be written: with at most two batches a
+// worker in flight, the bound on memory, whatever the register's assets, lives and names.
+constexpr std::size_t kBatchQueueBytes = 1024 * 1024;
 
 // A worker's part of a batch, encoded for the writer.
 struct Part {
@@ -35,7 +42,9 @@ struct Part {
 
 // A batch's parts as they come, and once it is done, its counts.
 struct BatchProgress {
+  std::condition_variable room;  // its worker waits here for room for its next part
   std::deque<Part> parts;
+  std::size_t queuedBytes = 0;
   bool done = false;
   std::size_t assets = 0;
   std::size_t failed = 0;
@@ -101,7 +110,13 @@ class Pipeline {
   void Stop() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
-    changed_.notify_all();
+    NotifyAll();
+  }
+
+  void NotifyAll() {
+    toWriter_.notify_all();
+    toWorkers_.notify_all();
+    for (auto& [index, progress] : batches_) progress.room.notify_one();
   }
 
   // Writes the Total row, or says which of its cells the writer cannot hold.
@@ -125,7 +140,7 @@ class Pipeline {
     const std::lock_guard lock(mutex_);
     if (!failure_) failure_ = std::move(failure);
     stopping_ = true;
-    changed_.notify_all();
+    NotifyAll();
   }
 
   bool HeadReady() const {
@@ -146,7 +161,7 @@ class Pipeline {
   void WriteInOrder(RegisterSummary& summary, YearTotals& totals) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] {
+      toWriter_.wait(lock, [this] {
         return stopping_ || HeadReady() || (inputEnded_ && nextWrite_ == nextRead_);
       });
       if (stopping_) return;
@@ -156,8 +171,8 @@ class Pipeline {
       if (!progress.parts.empty()) {
         Part part = std::move(progress.parts.front());
         progress.parts.pop_front();
-        bytesInFlight_ -= part.bytes;
-        changed_.notify_all();
+        progress.queuedBytes -= part.bytes;
+        progress.room.notify_one();
         lock.unlock();
         WritePart(part);
         lock.lock();
@@ -168,7 +183,9 @@ class Pipeline {
       totals.Add(progress.totals);
       batches_.erase(head);
       ++nextWrite_;
-      changed_.notify_all();
+      toWorkers_.notify_one();  // one more batch may be read
+      const auto next = batches_.find(nextWrite_);
+      if (next != batches_.end()) next->second.room.notify_one();
     }
   }
 
@@ -178,37 +195,43 @@ class Pipeline {
     std::size_t count = 0;
     std::size_t bytes = 0;
     bool more = true;
-    while (count < kAssetsPerBatch && bytes < kBatchRecordBytes) {
+    std::size_t rowBytes = 0;
+    while (count < kAssetsPerBatch && bytes < kBatchRecordBytes && rowBytes < kBatchRowBytes) {
       if (!reader_.Next(record_)) {
         more = false;
         break;
       }
       for (const std::string& field : record_.fields) bytes += field.size();
-      columns_.Extract(record_, batch[count++]);
+      AssetRecord& asset = batch[count++];
+      columns_.Extract(record_, asset);
+      rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
     }
     batch.resize(count);
     return more;
   }
 
-  // Hands a part of batch `index` to the writer's queue once there is room for it. The batch
-  // being written may always add a part once its queue is empty, so the run never stalls.
+  // Hands a part of batch `index` to the writer's queue once there is room for it in the batch's
+  // queue; an empty queue always has room, so the run never stalls.
   void Deliver(std::size_t index, BatchResult& result, bool last) {
     Part part;
-    part.bytes = result.bytes + result.messages.size();
     writer_.Encode(result.rows, part.encoded);
+    // What the part holds: its text, or its rows where the writer takes them as they are.
+    part.bytes = part.encoded.bytes.size() + result.messages.size() +
+                 (part.encoded.rows.Empty() ? 0 : result.bytes);
     if (result.rows.Columns() != columnCount_) result.rows = RowBatch(columnCount_);
     result.rows.Clear();
     part.messages = std::move(result.messages);
     result.messages.clear();
     result.bytes = 0;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] {
-      return stopping_ || bytesInFlight_ + part.bytes <= kBytesInFlight ||
-             (index == nextWrite_ && batches_[index].parts.empty());
+    if (!part.encoded.bytes.empty()) rowsAsText_ = true;
+    BatchProgress& progress = batches_[index];
+    progress.room.wait(lock, [&] {
+      return stopping_ || progress.parts.empty() ||
+             progress.queuedBytes + part.bytes <= kBatchQueueBytes;
     });
     if (stopping_) throw Stopped{};
-    BatchProgress& progress = batches_[index];
-    bytesInFlight_ += part.bytes;
+    progress.queuedBytes += part.bytes;
     progress.parts.push_back(std::move(part));
     if (last) {
       progress.done = true;
@@ -216,33 +239,43 @@ class Pipeline {
       progress.failed = result.failed;
       progress.totals = result.totals;
     }
-    changed_.notify_all();
+    if (index == nextWrite_) toWriter_.notify_one();
   }
 
   void Work() {
     MemoryList list;
     std::vector<AssetRecord> batch;
-    std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] {
-        return stopping_ || inputEnded_ || nextRead_ < nextWrite_ + batchesAhead_;
-      });
-      if (stopping_ || inputEnded_) return;
+      {
+        std::unique_lock lock(mutex_);
+        toWorkers_.wait(lock, [this] {
+          return stopping_ || inputEnded_ || nextRead_ < nextWrite_ + batchesAhead_;
+        });
+        if (stopping_ || inputEnded_) return;
+      }
+      // Reading has a lock of its own, so that the writer and the other workers go on meanwhile;
+      // a batch's place is taken while its records are still the last read.
+      std::unique_lock reading(readMutex_);
+      bool more = false;
       try {
-        inputEnded_ = !ReadBatch(batch);
+        more = ReadBatch(batch);
       } catch (...) {
-        lock.unlock();
         Fail(std::current_exception());
         return;
       }
-      if (batch.empty()) {
-        changed_.notify_all();
-        return;
+      std::size_t index = 0;
+      {
+        const std::lock_guard lock(mutex_);
+        if (!more) inputEnded_ = true;
+        if (batch.empty()) {
+          NotifyAll();
+          return;
+        }
+        index = nextRead_++;
+        batches_[index];
+        if (inputEnded_) NotifyAll();
       }
-      const std::size_t index = nextRead_++;
-      batches_[index];
-      if (inputEnded_) changed_.notify_all();
-      lock.unlock();
+      reading.unlock();
       BatchResult result;
       result.rows = RowBatch(columnCount_);
       try {
@@ -255,7 +288,6 @@ class Pipeline {
         Fail(std::current_exception());
         return;
       }
-      lock.lock();
     }
   }
 
@@ -268,10 +300,12 @@ class Pipeline {
   const std::size_t batchesAhead_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  CsvRecord record_;  // the reader's scratch record, used under the mutex
+  std::condition_variable toWriter_;     // a part or a batch's end is ready, or the run ends
+  std::condition_variable toWorkers_;    // a batch may be read, or the end
+  std::mutex readMutex_;                 // held while a batch is read
+  std::atomic<bool> rowsAsText_{false};  // the writer makes text of the rows: less than cells
+  CsvRecord record_;                     // the reader's scratch record, used under readMutex_
   std::map<std::size_t, BatchProgress> batches_;
-  std::size_t bytesInFlight_ = 0;
   std::size_t nextRead_ = 0;
   std::size_t nextWrite_ = 0;
   bool inputEnded_ = false;
