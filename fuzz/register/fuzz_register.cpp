@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,9 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(reader.Next(record), "headings", "read again");
   const RegisterColumns columns(record, "-");
   std::vector<AssetRecord> assets;
-  while (reader.Next(record)) columns.Extract(record, assets.emplace_back());
-  Check(summary.assets == assets.size(), "every record is an asset",
-        std::to_string(summary.assets) + " of " + std::to_string(assets.size()));
+  std::map<long, std::size_t> recordsAt;  // the records each asset stands for, by its line
+  std::size_t records = 0;
+  while (reader.Next(record)) {
+    AssetRecord& asset = assets.emplace_back();
+    columns.Extract(record, asset);
+    recordsAt[asset.line] = static_cast<std::size_t>(asset.recordCount);
+    records += static_cast<std::size_t>(asset.recordCount);
+  }
+  // An unterminated quote counts every line it took in.
+  Check(summary.assets == records, "every record is an asset",
+        std::to_string(summary.assets) + " of " + std::to_string(records));
 
   // Each failure on its own line, naming a record's first line, in the order of the file.
   const std::string prefix = "depreciation-schedule: -:";
@@ -110,10 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
     if (!line.starts_with(prefix)) continue;  // a line break inside a name
     const long number = std::stol(std::string(line.substr(prefix.size())));
+    const std::string place = prefix + std::to_string(number) + ": ";
+    if (line.substr(place.size()).starts_with("warning: ")) continue;  // no life column
     Check(number > previous, "reports in order", std::string(line));
     previous = number;
     failedLines.insert(number);
-    ++reports;
+    reports += recordsAt.count(number) != 0 ? recordsAt[number] : 1;
   }
   Check(reports == summary.failed, "a report for each failure", messages.text);
 
