@@ -112,6 +112,23 @@ with tempfile.TemporaryDirectory() as folder:
                                                   "year.incomplete.xlsx", "too-long.xlsx"})
     expect(leftovers == [], f"too-long: left behind {leftovers}")
 
+    # Control characters a workbook cannot carry are written escaped, as messages escape them;
+    # tab and line ends are kept. The largest amount a spreadsheet holds exactly reads back exact.
+    cells_path = os.path.join(folder, "cells.xlsx")
+    cells_run = run(["register", "-", "--format", "xlsx", "--output", cells_path],
+                    "Asset,Purchase Date,Value,Life\n"
+                    "\"Nul\x00name\",01/01/2003,\"9,999,999,999,999.99\",1\n"
+                    "\"Esc\x1b[31m\ttab\nline\",01/01/2003,.01,1\n")
+    expect(cells_run.returncode == 0, f"cells: status {cells_run.returncode} {cells_run.stderr!r}")
+    if cells_run.returncode == 0:
+        rows = list(openpyxl.load_workbook(cells_path).active.iter_rows(values_only=True))
+        expect(rows[1][0] == "Nul\\x00name", f"cells: NUL read back as {rows[1][0]!r}")
+        expect(rows[1][2] == 9999999999999.99 and
+               Decimal(repr(rows[1][2])) == Decimal("9999999999999.99"),
+               f"cells: the largest amount read back as {rows[1][2]!r}")
+        expect(rows[3][0] == "Esc\\x1b[31m\ttab\nline", f"cells: read back as {rows[3][0]!r}")
+    os.remove(cells_path)
+
     missing = run(["--date", "1/1/2000", "--value", "1", "--format", "xlsx", "--output",
                    os.path.join(folder, "no-such-folder", "x.xlsx")], "")
     expect(missing.returncode == 1 and missing.stderr.startswith(b"depreciation-schedule: "),
