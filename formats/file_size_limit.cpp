@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_size_limit.h"
 
-#include <signal.h>
+#include <csignal>
 
 #include <atomic>
 

@@ -2,10 +2,10 @@
 #include "replaced_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
+#include <csignal>
 
 #include <array>
 #include <atomic>
@@ -159,7 +159,7 @@ std::string ReplacedFile::SetAside() {
       target_.substr(target_.rfind('/') == std::string::npos ? 0 : target_.rfind('/') + 1);
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
-  const std::string incomplete =
+  std::string incomplete =
       (folder == "." && target_.find('/') == std::string::npos ? "" : folder + "/") + stem +
       std::string(kIncompleteSuffix);
   struct stat existing {};

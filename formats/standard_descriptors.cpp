@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
 
 namespace depreciation {
 namespace {
@@ -19,10 +18,11 @@ ClosedAtStart OpenClosedStandardDescriptors() {
   closed.input = IsClosed(STDIN_FILENO);
   closed.output = IsClosed(STDOUT_FILENO);
   closed.errors = IsClosed(STDERR_FILENO);
-  // open takes the lowest free number, so the closed ones are taken in order.
-  for (const bool wasClosed : {closed.input, closed.output, closed.errors}) {
-    if (wasClosed && ::open("/dev/null", O_RDWR) < 0) break;
-  }
+  // open takes the lowest free number, so the closed ones are taken in order. Where /dev/null
+  // cannot be opened there is nothing better to stand in.
+  const int count = static_cast<int>(closed.input) + static_cast<int>(closed.output) +
+                    static_cast<int>(closed.errors);
+  for (int opened = 0; opened < count; ++opened) static_cast<void>(::open("/dev/null", O_RDWR));
   return closed;
 }
 

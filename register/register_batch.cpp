@@ -2,7 +2,9 @@
 #include "register_batch.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 #include "calculate_schedule.h"
 #include "calendar_date.h"
@@ -75,10 +77,9 @@ WideCents Wide(Amount amount) { return amount.Cents(); }
 
 // "#,###.00" for a sum of any size.
 std::string FormatWide(WideCents cents) {
-  const bool negative = cents < 0;
   __extension__ using WideMagnitude = unsigned __int128;
-  WideMagnitude magnitude = negative ? WideMagnitude{0} - static_cast<WideMagnitude>(cents)
-                                     : static_cast<WideMagnitude>(cents);
+  auto magnitude = static_cast<WideMagnitude>(cents);
+  if (cents < 0) magnitude = WideMagnitude{0} - magnitude;
   std::string reversed;
   for (int place = 0; place < 2; ++place) {
     reversed += static_cast<char>('0' + static_cast<int>(magnitude % 10));
@@ -90,7 +91,7 @@ std::string FormatWide(WideCents cents) {
     reversed += static_cast<char>('0' + static_cast<int>(magnitude % 10));
     magnitude /= 10;
   }
-  if (negative) reversed += '-';
+  if (cents < 0) reversed += '-';
   return {reversed.rbegin(), reversed.rend()};
 }
 
@@ -123,13 +124,12 @@ void YearTotals::Add(const YearTotals& other) {
 }
 
 std::optional<std::string> YearTotals::Overflow() const {
-  const struct {
-    std::string_view heading;
-    WideCents sum;
-  } sums[] = {{kScheduleColumns[kBroughtForward].heading, broughtForward},
-              {kScheduleColumns[kDepreciation].heading, depreciation},
-              {kScheduleColumns[kAccumulate].heading, accumulate},
-              {kScheduleColumns[kCarriedForward].heading, carriedForward}};
+  const std::array<std::pair<std::string_view, WideCents>, 4> sums{{
+      {kScheduleColumns[kBroughtForward].heading, broughtForward},
+      {kScheduleColumns[kDepreciation].heading, depreciation},
+      {kScheduleColumns[kAccumulate].heading, accumulate},
+      {kScheduleColumns[kCarriedForward].heading, carriedForward},
+  }};
   for (const auto& [heading, sum] : sums) {
     if (sum > std::numeric_limits<std::int64_t>::max() ||
         sum < std::numeric_limits<std::int64_t>::min()) {

@@ -55,7 +55,7 @@ struct BatchResult {
 };
 
 // About how many bytes of rows and messages a part holds before it is handed on.
-inline constexpr std::size_t kPartBytes = 256 * 1024;
+inline constexpr std::size_t kPartBytes = std::size_t{256} * 1024;
 // About how many bytes a row of cells takes, besides the asset's name.
 inline constexpr std::size_t kRowBytes = 400;
 

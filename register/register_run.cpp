@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -23,15 +24,15 @@ namespace {
 // Small enough to keep a batch per worker within a few hundred kilobytes of records, large
 // enough that handing batches out costs little against working them out.
 constexpr std::size_t kAssetsPerBatch = 256;
-constexpr std::size_t kBatchRecordBytes = 256 * 1024;
+constexpr std::size_t kBatchRecordBytes = std::size_t{256} * 1024;
 // And small enough in the rows it can make (see MostRows) that a batch's parts seldom fill its
 // queue, so that long schedules are worked out side by side, not one after another.
-constexpr std::size_t kBatchRowBytes = 512 * 1024;
+constexpr std::size_t kBatchRowBytes = std::size_t{512} * 1024;
 // About how much a row takes once a writer has made text of it (CSV), besides the name.
 constexpr std::size_t kTextRowBytes = 80;
 // The most a batch's parts may hold while they wait to be written: with at most two batches a
 // worker in flight, the bound on memory, whatever the register's assets, lives and names.
-constexpr std::size_t kBatchQueueBytes = 1024 * 1024;
+constexpr std::size_t kBatchQueueBytes = std::size_t{1024} * 1024;
 
 // A worker's part of a batch, encoded for the writer.
 struct Part {
@@ -201,7 +202,9 @@ class Pipeline {
         more = false;
         break;
       }
-      for (const std::string& field : record_.fields) bytes += field.size();
+      bytes = std::accumulate(
+          record_.fields.begin(), record_.fields.end(), bytes,
+          [](std::size_t sum, const std::string& field) { return sum + field.size(); });
       AssetRecord& asset = batch[count++];
       columns_.Extract(record_, asset);
       rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());

@@ -4,11 +4,11 @@
 // limits, workbook cells, signals and messages. (tests/cli/workbook_check.py reads the
 // workbooks' cells back.)
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -121,7 +121,7 @@ TEST(OutputSafety, AFileThatMustNotBeReplacedIsAUsageErrorBeforeAnythingIsWritte
          address.sun_family = AF_UNIX;
          const std::string path = (folder / "socket").string();
          std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-         bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+         EXPECT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          close(listening);
          return "socket";
        },
