@@ -65,7 +65,7 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
   OpenWorkbookFile(line, -1, workbook);
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
-  std::string failure;
+  std::optional<std::string> failure;
   try {
     CalculateSchedule(inputs, list);
   } catch (const ScheduleError& error) {
@@ -74,17 +74,17 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
 
   const std::vector<Column> columns = ScheduleOutputColumns(false);
   try {
-    WriteSchedule(
-        list, *MakeRowWriter(line.format, columns, streams.out, workbook ? &*workbook : nullptr));
+    WriteSchedule(list, *MakeRowWriter(line.format, columns, streams.out,
+                                       workbook ? &*workbook : nullptr, RowFlow::Whole));
   } catch (const OutputError&) {
-    if (!failure.empty()) Report(streams.errors, failure);  // both failures are told
+    if (failure) Report(streams.errors, *failure);  // both failures are told
     throw;
   }
-  if (failure.empty()) {
+  if (!failure) {
     if (workbook) workbook->Commit();
     return kSuccess;
   }
-  Report(streams.errors, failure);
+  Report(streams.errors, *failure);
   return kFailedRun;  // a failed run replaces no workbook
 }
 
@@ -109,8 +109,8 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   OpenWorkbookFile(line, descriptor.Get(), workbook);
   FileByteSource input(descriptor.Get(), settings.batch.fileName);
   const std::vector<Column> columns = ScheduleOutputColumns(true);
-  const auto writer =
-      MakeRowWriter(line.format, columns, streams.out, workbook ? &*workbook : nullptr);
+  const auto writer = MakeRowWriter(line.format, columns, streams.out,
+                                    workbook ? &*workbook : nullptr, RowFlow::Streamed);
   const RegisterSummary summary = RunRegister(input, settings, *writer, streams.errors);
 
   int status = kSuccess;

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "output_file.h"
 #include "output_format.h"
@@ -17,17 +20,23 @@
 
 namespace depreciation {
 
-// What a worker makes of a batch: its bytes for a text format, or the rows themselves.
+// What a worker makes of its rows: their bytes for a text format, or copies of the rows.
 struct EncodedRows {
   std::string bytes;
   RowBatch rows;
+  // The widest text of each column of `rows`, measured by the worker, not the writing thread.
+  std::vector<std::size_t> widths;
+
+  // Copies of `from`'s rows, their widths measured.
+  void AddRowsAndWidths(const RowBatch& from);
 };
 
 class RowWriter {
  public:
   virtual ~RowWriter() = default;
-  // Any thread, several at once. `rows` may be left empty.
-  virtual void Encode(RowBatch& rows, EncodedRows& encoded) const = 0;
+  // Any thread, several at once: adds `rows` to `encoded`, keeping nothing of them, so that
+  // they may borrow their texts.
+  virtual void Encode(const RowBatch& rows, EncodedRows& encoded) const = 0;
   // Before the first batch: a workbook makes its file here.
   virtual void Begin() {}
   // The batches in order, on one thread.
@@ -38,16 +47,22 @@ class RowWriter {
 
   // True for a format that cannot hold every cell (a workbook); CellProblem then says why not.
   virtual bool RefusesSomeCells() const { return false; }
-  // What this format cannot hold of `cell` in column `column`, naming its text; any thread.
-  virtual std::optional<std::string> CellProblem(std::size_t /*column*/,
-                                                 const Cell& /*cell*/) const {
+  // What this format cannot hold of a cell of column `column` (its text, and its number if it
+  // has one), naming its text; any thread.
+  virtual std::optional<std::string> CellProblem(std::size_t /*column*/, std::string_view /*text*/,
+                                                 std::optional<std::int64_t> /*number*/) const {
     return std::nullopt;
   }
 };
 
+// How rows come to a writer: as a stream of batches (a register), or as one whole (a schedule),
+// whose table lines up all its rows.
+enum class RowFlow { Streamed, Whole };
+
 // The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook into
 // `workbookFile`'s temporary file.
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const ReplacedFile* workbookFile);
+                                         const Output& out, const ReplacedFile* workbookFile,
+                                         RowFlow flow);
 
 }  // namespace depreciation

@@ -7,16 +7,32 @@
 
 namespace depreciation {
 
-void TableWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
+void TableWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
   // A name is shown, not obeyed: ESC, CR and the like would move the terminal's cursor.
+  bool controls = false;
+  for (std::size_t row = 0; row < rows.Rows() && !controls; ++row) {
+    const RowView cells = rows.Row(row);
+    for (std::size_t column = 0; column < cells.size() && !controls; ++column) {
+      controls = HasControls(cells.Text(column), KeptControls::None);
+    }
+  }
+  if (!controls) {
+    encoded.AddRowsAndWidths(rows);
+    return;
+  }
+  RowBatch escaped(rows.Columns());
   for (std::size_t row = 0; row < rows.Rows(); ++row) {
-    for (Cell& cell : rows.Row(row)) {
-      if (HasControls(cell.text, KeptControls::None)) {
-        cell.text = EscapeControls(cell.text, KeptControls::None);
+    const RowView cells = rows.Row(row);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const std::string text = EscapeControls(cells.Text(column), KeptControls::None);
+      if (const auto number = cells.Number(column)) {
+        escaped.Add(text, *number);
+      } else {
+        escaped.Add(text);
       }
     }
   }
-  std::swap(rows, encoded.rows);
+  encoded.AddRowsAndWidths(escaped);
 }
 
 void TableWriter::AppendPendingRows(std::string& block) {
@@ -24,18 +40,21 @@ void TableWriter::AppendPendingRows(std::string& block) {
     headingsWritten_ = true;
     columns_.AppendHeadings(block);
   }
-  for (std::size_t row = 0; row < pending_.Rows(); ++row) {
-    columns_.AppendLine(block, pending_.Row(row));
+  for (const RowBatch& rows : pending_) {
+    for (std::size_t row = 0; row < rows.Rows(); ++row) columns_.AppendLine(block, rows.Row(row));
   }
-  pending_.Clear();
+  pending_.clear();
 }
 
 void TableWriter::Write(EncodedRows& encoded) {
-  const RowBatch& rows = encoded.rows;
-  for (std::size_t row = 0; row < rows.Rows(); ++row) columns_.Fit(rows.Row(row));
+  RowBatch& rows = encoded.rows;
+  columns_.Widen(encoded.widths);
   block_.clear();
-  if (!pending_.Empty()) AppendPendingRows(block_);
-  if (!rows.Empty()) std::swap(pending_, encoded.rows);
+  if (alignment_ == Alignment::Streaming && !pending_.empty()) AppendPendingRows(block_);
+  if (!rows.Empty()) {
+    pending_.push_back(std::move(rows));
+    rows = RowBatch(pending_.back().Columns());
+  }
   if (!block_.empty()) out_.Write(block_);
 }
 

@@ -16,18 +16,18 @@ constexpr double kCentsPerUnit = 100.0;
 
 }  // namespace
 
-std::optional<std::string> WorkbookCellProblem(const Column& column, const Cell& cell) {
-  if (cell.number && column.kind == CellKind::Amount &&
-      (*cell.number >= kWorkbookCentsLimit || *cell.number <= -kWorkbookCentsLimit)) {
-    return Quoted(cell.text) + " is too large for a workbook number: spreadsheets keep 15 digits";
+std::optional<std::string> WorkbookCellProblem(const Column& column, std::string_view text,
+                                               std::optional<std::int64_t> number) {
+  if (number && column.kind == CellKind::Amount &&
+      (*number >= kWorkbookCentsLimit || *number <= -kWorkbookCentsLimit)) {
+    return Quoted(text) + " is too large for a workbook number: spreadsheets keep 15 digits";
   }
-  if (!cell.number && cell.text.size() > kMostCellCharacters) {
-    const std::size_t length =
-        HasControls(cell.text, KeptControls::TabAndLineEnds)
-            ? Utf16Length(EscapeControls(cell.text, KeptControls::TabAndLineEnds))
-            : Utf16Length(cell.text);
+  if (!number && text.size() > kMostCellCharacters) {
+    const std::size_t length = HasControls(text, KeptControls::TabAndLineEnds)
+                                   ? Utf16Length(EscapeControls(text, KeptControls::TabAndLineEnds))
+                                   : Utf16Length(text);
     if (length > kMostCellCharacters) {
-      return Quoted(cell.text) + " is longer than a workbook cell holds (" +
+      return Quoted(text) + " is longer than a workbook cell holds (" +
              DecimalText(static_cast<std::int64_t>(kMostCellCharacters)) + " characters)";
     }
   }
@@ -90,7 +90,7 @@ void WorkbookFile::Check(lxw_error error) const {
   }
 }
 
-void WorkbookFile::AddRow(std::span<const Cell> cells) {
+void WorkbookFile::AddRow(RowView cells) {
   if (FileSizeLimitReached()) LimitReached();
   if (row_ + 1 >= LXW_ROW_MAX) {
     throw OutputError("cannot write " + name_ + ": a sheet holds at most " +
@@ -98,36 +98,40 @@ void WorkbookFile::AddRow(std::span<const Cell> cells) {
   }
   ++row_;
   for (std::size_t column = 0; column < cells.size() && column < columns_.size(); ++column) {
-    AddCell(column, cells[column]);
+    AddCell(column, cells.Text(column), cells.Number(column));
   }
 }
 
-void WorkbookFile::AddCell(std::size_t column, const Cell& cell) {
-  if (cell.text.empty()) return;
-  if (const auto problem = WorkbookCellProblem(columns_[column], cell)) {
+void WorkbookFile::Widen(std::span<const std::size_t> widths) {
+  for (std::size_t i = 0; i < widths.size() && i < widths_.size(); ++i) {
+    widths_[i] = std::max(widths_[i], widths[i]);
+  }
+}
+
+void WorkbookFile::AddCell(std::size_t column, std::string_view text,
+                           std::optional<std::int64_t> number) {
+  if (text.empty()) return;
+  if (const auto problem = WorkbookCellProblem(columns_[column], text, number)) {
     throw OutputError("cannot write " + name_ + ": " + std::string(columns_[column].heading) +
                       ": " + *problem);
   }
   const auto sheetColumn = static_cast<lxw_col_t>(column);
-  if (!cell.number) {
+  if (!number) {
     // XML carries no NUL and few other control characters, and the library takes C strings.
-    const bool escape = HasControls(cell.text, KeptControls::TabAndLineEnds);
-    if (escape) escaped_ = EscapeControls(cell.text, KeptControls::TabAndLineEnds);
-    const std::string& text = escape ? escaped_ : cell.text;
-    widths_[column] = std::max(widths_[column], DisplayWidth(text));
-    Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, text.c_str(), nullptr));
-    return;
-  }
-  widths_[column] = std::max(widths_[column], DisplayWidth(cell.text));
-  if (columns_[column].kind == CellKind::Amount) {
+    if (HasControls(text, KeptControls::TabAndLineEnds)) {
+      cellText_ = EscapeControls(text, KeptControls::TabAndLineEnds);
+    } else {
+      cellText_.assign(text);
+    }
+    Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cellText_.c_str(), nullptr));
+  } else if (columns_[column].kind == CellKind::Amount) {
     // Below 10^15 cents both the cents and the quotient are exact in a double's 53 bits, so the
     // number is the nearest a spreadsheet can hold and shows back as the same 15 digits.
-    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
-                                        static_cast<double>(*cell.number) / kCentsPerUnit,
-                                        amountFormat_));
+    Check(library_.worksheetWriteNumber(
+        sheet_, row_, sheetColumn, static_cast<double>(*number) / kCentsPerUnit, amountFormat_));
   } else {
-    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
-                                        static_cast<double>(*cell.number), nullptr));
+    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn, static_cast<double>(*number),
+                                        nullptr));
   }
 }
 

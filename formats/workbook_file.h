@@ -25,7 +25,8 @@ inline constexpr std::int64_t kWorkbookCentsLimit = 1'000'000'000'000'000;
 
 // What a workbook cannot hold of `cell` in a column of `column`'s kind, naming its text; none when
 // it holds it exactly.
-std::optional<std::string> WorkbookCellProblem(const Column& column, const Cell& cell);
+std::optional<std::string> WorkbookCellProblem(const Column& column, std::string_view text,
+                                               std::optional<std::int64_t> number);
 
 class WorkbookFile {
  public:
@@ -37,15 +38,18 @@ class WorkbookFile {
 
   // A row of one cell per column: a number where the cell has one, else its text (control
   // characters written escaped); an empty cell stays blank. OutputError past the last row a
-  // sheet can hold, or for a cell it cannot hold (see WorkbookCellProblem).
-  void AddRow(std::span<const Cell> cells);
+  // sheet can hold, or for a cell it cannot hold (see WorkbookCellProblem). The columns' widths
+  // are the caller's to give.
+  void AddRow(RowView cells);
+  // Columns at least as wide as `widths` (the widest text of each), one a column.
+  void Widen(std::span<const std::size_t> widths);
 
   // Writes the whole workbook into the temporary file; OutputError when that fails.
   void Close();
 
  private:
   void WriteHeadings();
-  void AddCell(std::size_t column, const Cell& cell);
+  void AddCell(std::size_t column, std::string_view text, std::optional<std::int64_t> number);
   void Check(lxw_error error) const;
   [[noreturn]] void LimitReached() const;
 
@@ -58,7 +62,7 @@ class WorkbookFile {
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* amountFormat_ = nullptr;
   lxw_row_t row_ = 0;
-  std::string escaped_;
+  std::string cellText_;  // a text with the NUL that the library wants after it
 };
 
 }  // namespace depreciation

@@ -5,8 +5,8 @@
 
 namespace depreciation {
 
-void WorkbookWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  std::swap(rows, encoded.rows);
+void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
+  encoded.AddRowsAndWidths(rows);
 }
 
 void WorkbookWriter::Begin() {
@@ -17,6 +17,7 @@ void WorkbookWriter::Write(EncodedRows& encoded) {
   Begin();
   const RowBatch& rows = encoded.rows;
   for (std::size_t row = 0; row < rows.Rows(); ++row) workbook_->AddRow(rows.Row(row));
+  workbook_->Widen(encoded.widths);
 }
 
 void WorkbookWriter::Finish() {
@@ -24,8 +25,10 @@ void WorkbookWriter::Finish() {
   workbook_->Close();
 }
 
-std::optional<std::string> WorkbookWriter::CellProblem(std::size_t column, const Cell& cell) const {
-  return column < columns_.size() ? WorkbookCellProblem(columns_[column], cell) : std::nullopt;
+std::optional<std::string> WorkbookWriter::CellProblem(std::size_t column, std::string_view text,
+                                                       std::optional<std::int64_t> number) const {
+  return column < columns_.size() ? WorkbookCellProblem(columns_[column], text, number)
+                                  : std::nullopt;
 }
 
 }  // namespace depreciation

@@ -15,12 +15,13 @@ class WorkbookWriter final : public RowWriter {
  public:
   WorkbookWriter(std::span<const Column> columns, const ReplacedFile& file)
       : columns_(columns), file_(file) {}
-  void Encode(RowBatch& rows, EncodedRows& encoded) const override;
+  void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   void Begin() override;
   void Write(EncodedRows& encoded) override;
   void Finish() override;
   bool RefusesSomeCells() const override { return true; }
-  std::optional<std::string> CellProblem(std::size_t column, const Cell& cell) const override;
+  std::optional<std::string> CellProblem(std::size_t column, std::string_view text,
+                                         std::optional<std::int64_t> number) const override;
 
  private:
   std::span<const Column> columns_;

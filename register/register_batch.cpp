@@ -55,18 +55,18 @@ std::optional<std::string> CellProblem(const AssetRecord& asset, const BatchSett
                                        const RowWriter& writer, const MemoryList& list,
                                        RowBatch& scratch) {
   if (!writer.RefusesSomeCells()) return std::nullopt;
-  if (auto problem = writer.CellProblem(0, Cell{asset.name, std::nullopt})) {
+  if (auto problem = writer.CellProblem(0, asset.name, std::nullopt)) {
     return std::string(kAssetColumn.heading) + ": " + *problem;
   }
   for (int position = 1; position <= list.Count(); ++position) {
     if (!InYear(settings, list, position)) continue;
     scratch.Clear();
-    const std::span<Cell> cells = scratch.AddRow();
-    FillScheduleRow(list, position, cells);
+    AddScheduleCells(list, position, scratch, CellTexts::Borrowed);
+    const RowView cells = scratch.Row(0);
     for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (auto problem = writer.CellProblem(column + 1, cells[column])) {
-        return std::string(kScheduleColumns[column].heading) + " of " + cells[0].text + ": " +
-               *problem;
+      if (auto problem = writer.CellProblem(column + 1, cells.Text(column), cells.Number(column))) {
+        return std::string(kScheduleColumns[column].heading) + " of " + std::string(cells.Text(0)) +
+               ": " + *problem;
       }
     }
   }
@@ -141,21 +141,22 @@ std::optional<std::string> YearTotals::Overflow() const {
   return std::nullopt;
 }
 
-void YearTotals::FillRow(std::span<Cell> cells) const {
-  const auto amount = [&](std::size_t column, WideCents sum) {
+void YearTotals::AddRow(RowBatch& rows) const {
+  const auto amount = [&](WideCents sum) {
     const Amount figure = Amount::FromCents(static_cast<std::int64_t>(sum));
-    cells[column].text = FormatAmount(figure);
-    cells[column].number = figure.Cents();
+    rows.Add(FormatAmount(figure), figure.Cents());
   };
-  cells[0].text = "Total";
-  amount(1 + kBroughtForward, broughtForward);
-  amount(1 + kDepreciation, depreciation);
-  amount(1 + kAccumulate, accumulate);
-  amount(1 + kCarriedForward, carriedForward);
+  rows.Add("Total");
+  rows.Add("");
+  amount(broughtForward);
+  rows.Add("");
+  amount(depreciation);
+  amount(accumulate);
+  amount(carriedForward);
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  const RowWriter& writer, MemoryList& list, BatchResult& result,
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result,
                   const PartReady& ready) {
   RowBatch scratch(kScheduleColumns.size());
   const auto handOnIfFull = [&] {
@@ -180,15 +181,23 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
         if (auto problem = CellProblem(asset, settings, writer, list, scratch)) {
           Report(settings, asset, "", *problem, result);
         } else {
+          // The rows borrow their texts from the list and the asset, so each part is encoded
+          // before the next asset is worked out.
+          rows.Clear();
           for (int position = 1; position <= list.Count(); ++position) {
             if (!InYear(settings, list, position)) continue;
             if (settings.year) result.totals.Add(list.Figures(position));
-            const std::span<Cell> row = result.rows.AddRow();
-            row[0].text = asset.name;
-            FillScheduleRow(list, position, row.subspan(1));
+            rows.AddBorrowed(asset.name);
+            AddScheduleCells(list, position, rows, CellTexts::Borrowed);
             result.bytes += kRowBytes + asset.name.size();
-            handOnIfFull();
+            if (result.bytes >= kPartBytes) {
+              writer.Encode(rows, result.encoded);
+              rows.Clear();
+              handOnIfFull();
+            }
           }
+          writer.Encode(rows, result.encoded);
+          rows.Clear();
         }
       } catch (const ScheduleError& error) {
         Report(settings, asset, KindName(error.Kind()), error.what(), result);

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,9 @@ struct YearTotals {
   // The message of a sum past the range of amounts, naming its column and the sum; none when
   // every sum is an amount.
   std::optional<std::string> Overflow() const;
-  // The Total row: "Total", then the sums, Year and Day empty. Only when there is no Overflow.
-  void FillRow(std::span<Cell> cells) const;
+  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty. Only
+  // when there is no Overflow.
+  void AddRow(RowBatch& rows) const;
 };
 
 struct BatchSettings {
@@ -45,10 +45,9 @@ struct BatchSettings {
 };
 
 struct BatchResult {
-  RowBatch rows;
   EncodedRows encoded;    // the rows as the writer takes them
   std::string messages;   // one line for each asset that failed
-  std::size_t bytes = 0;  // about how much memory the rows and messages take
+  std::size_t bytes = 0;  // about how much memory the encoded rows and messages take
   std::size_t assets = 0;
   std::size_t failed = 0;
   YearTotals totals;
@@ -63,15 +62,15 @@ inline constexpr std::size_t kRowBytes = 400;
 // digits, else the longest schedule there is.
 std::size_t MostRows(const AssetRecord& asset);
 
-// Takes the rows and messages of `result` so far (and leaves them empty).
+// Takes the encoded rows and messages of `result` so far (and leaves them empty).
 using PartReady = std::function<void(BatchResult& result)>;
 
-// Works out every asset of `assets` in order into `result`, whose rows have the register's
-// columns, handing each part on to `ready` once it holds about kPartBytes; what is left at the
-// end stays in `result`. An asset with a cell that `writer` cannot hold fails whole. `list` is
-// working memory, reused between batches.
+// Works out every asset of `assets` in order into `result`, each asset's rows, in the register's
+// columns, encoded by `writer` a part at a time, each part handed on to `ready` once it holds
+// about kPartBytes; what is left at the end stays in `result`. An asset with a cell that `writer`
+// cannot hold fails whole. `list` and `rows` are working memory, reused between batches.
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  const RowWriter& writer, MemoryList& list, BatchResult& result,
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result,
                   const PartReady& ready);
 
 }  // namespace depreciation

@@ -10,6 +10,7 @@
 #include <new>
 #include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "csv_reader.h"
@@ -123,11 +124,11 @@ class Pipeline {
   // Writes the Total row, or says which of its cells the writer cannot hold.
   std::optional<std::string> WriteTotal(const YearTotals& totals, const std::string& total) {
     RowBatch rows(columnCount_);
-    const std::span<Cell> cells = rows.AddRow();
-    totals.FillRow(cells);
+    totals.AddRow(rows);
+    const RowView cells = rows.Row(0);
     const std::vector<Column> columns = ScheduleOutputColumns(true);
     for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (auto problem = writer_.CellProblem(column, cells[column])) {
+      if (auto problem = writer_.CellProblem(column, cells.Text(column), cells.Number(column))) {
         return total + std::string(columns[column].heading) + ": " + *problem;
       }
     }
@@ -217,12 +218,10 @@ class Pipeline {
   // queue; an empty queue always has room, so the run never stalls.
   void Deliver(std::size_t index, BatchResult& result, bool last) {
     Part part;
-    writer_.Encode(result.rows, part.encoded);
-    // What the part holds: its text, or its rows where the writer takes them as they are.
+    std::swap(part.encoded, result.encoded);
+    // What the part holds: its text, or its rows where the writer keeps them as cells.
     part.bytes = part.encoded.bytes.size() + result.messages.size() +
                  (part.encoded.rows.Empty() ? 0 : result.bytes);
-    if (result.rows.Columns() != columnCount_) result.rows = RowBatch(columnCount_);
-    result.rows.Clear();
     part.messages = std::move(result.messages);
     result.messages.clear();
     result.bytes = 0;
@@ -248,6 +247,8 @@ class Pipeline {
   void Work() {
     MemoryList list;
     std::vector<AssetRecord> batch;
+    // One asset's rows at a time, their texts borrowed from the list.
+    RowBatch rows(columnCount_);
     for (;;) {
       {
         std::unique_lock lock(mutex_);
@@ -280,9 +281,8 @@ class Pipeline {
       }
       reading.unlock();
       BatchResult result;
-      result.rows = RowBatch(columnCount_);
       try {
-        WorkOutBatch(batch, settings_.batch, writer_, list, result,
+        WorkOutBatch(batch, settings_.batch, list, rows, writer_, result,
                      [&](BatchResult& part) { Deliver(index, part, false); });
         Deliver(index, result, true);
       } catch (const Stopped&) {

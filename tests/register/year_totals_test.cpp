@@ -39,9 +39,9 @@ TEST(YearTotals, ASumBackWithinTheRangeIsAFigure) {
   sum.Add(BroughtForward(-5));
   EXPECT_FALSE(sum.Overflow());
   RowBatch rows(7);
-  sum.FillRow(rows.AddRow());
-  EXPECT_EQ(rows.Row(0)[2].text, "-.05");
-  EXPECT_EQ(rows.Row(0)[2].number, -5);
+  sum.AddRow(rows);
+  EXPECT_EQ(rows.Row(0).Text(2), "-.05");
+  EXPECT_EQ(rows.Row(0).Number(2), -5);
   YearTotals low;
   for (int i = 0; i < 2; ++i) low.Add(BroughtForward(INT64_MIN));
   ASSERT_TRUE(low.Overflow());
