@@ -9,6 +9,8 @@
 #include <mutex>
 #include <new>
 #include <numeric>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -84,7 +86,14 @@ class Pipeline {
     YearTotals totals;
     {
       std::vector<std::jthread> workers;
-      for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
+      try {
+        for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
+      } catch (const std::system_error& error) {
+        Stop();
+        throw std::runtime_error(std::string("cannot start the worker threads (out of memory, or "
+                                             "a limit on threads): ") +
+                                 error.what());
+      }
       try {
         WriteInOrder(summary, totals);
       } catch (...) {
