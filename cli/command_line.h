@@ -22,9 +22,11 @@ struct CommandLine {
   std::string value;
   std::string lifeTime{kDefaultLifeTimeText};
   // A register
-  std::string registerFile;  // "-" is standard input
-  std::optional<int> year;   // only this year's rows
-  unsigned jobs = 0;         // 0: one worker per core
+  std::string registerFile;       // "-" is standard input
+  std::optional<int> year;        // only this year's rows
+  unsigned jobs = 0;              // 0: one worker per core
+  std::optional<char> separator;  // CSV's; none: found from the heading line
+  bool decimalComma = false;      // value and life texts with a decimal comma
   // Both
   OutputFormat format = OutputFormat::Table;
   std::string output;  // the workbook's path

@@ -2,6 +2,7 @@
 #include "run_command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,7 +105,14 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   settings.batch.year = line.year;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
 
+  settings.reading.parsers = settings.jobs;
+  settings.reading.separator = line.separator;
+  settings.reading.dialect.decimalComma = line.decimalComma;
   const FileDescriptor descriptor = OpenRegister(line.registerFile, streams.closed);
+  struct stat file {};
+  if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
+    settings.reading.seekableDescriptor = descriptor.Get();
+  }
   std::optional<ReplacedFile> workbook;
   OpenWorkbookFile(line, descriptor.Get(), workbook);
   FileByteSource input(descriptor.Get(), settings.batch.fileName);

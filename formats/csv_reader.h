@@ -36,7 +36,7 @@ struct CsvRecord {
 
 class CsvReader {
  public:
-  // `separator` is the character between fields: ',', or ';' or '\t' for other dialects.
+  // `separator` stands between fields: a comma, or a semicolon or tab as some locales write.
   explicit CsvReader(ByteSource& source, char separator = ',');
 
   // The next record into `record`, false at the end of the input. Empty lines hold no record.

@@ -15,11 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "csv_reader.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
 #include "output_columns.h"
-#include "register_columns.h"
+#include "register_records.h"
 
 namespace depreciation {
 namespace {
@@ -72,10 +71,10 @@ std::string MessageOf(const std::exception_ptr& failure) {
 
 class Pipeline {
  public:
-  Pipeline(CsvReader& reader, const RegisterColumns& columns, const RegisterSettings& settings,
+  Pipeline(RegisterRecords& records, const BatchSettings& batch, const RegisterSettings& settings,
            RowWriter& writer, const Output& errors)
-      : reader_(reader),
-        columns_(columns),
+      : records_(records),
+        batch_(batch),
         settings_(settings),
         writer_(writer),
         errors_(errors),
@@ -208,15 +207,14 @@ class Pipeline {
     bool more = true;
     std::size_t rowBytes = 0;
     while (count < kAssetsPerBatch && bytes < kBatchRecordBytes && rowBytes < kBatchRowBytes) {
-      if (!reader_.Next(record_)) {
+      AssetRecord& asset = batch[count];
+      if (!records_.Next(asset)) {
         more = false;
         break;
       }
-      bytes = std::accumulate(
-          record_.fields.begin(), record_.fields.end(), bytes,
-          [](std::size_t sum, const std::string& field) { return sum + field.size(); });
-      AssetRecord& asset = batch[count++];
-      columns_.Extract(record_, asset);
+      ++count;
+      bytes += asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
+               asset.lifeTime.size();
       rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
     }
     batch.resize(count);
@@ -291,7 +289,7 @@ class Pipeline {
       reading.unlock();
       BatchResult result;
       try {
-        WorkOutBatch(batch, settings_.batch, list, rows, writer_, result,
+        WorkOutBatch(batch, batch_, list, rows, writer_, result,
                      [&](BatchResult& part) { Deliver(index, part, false); });
         Deliver(index, result, true);
       } catch (const Stopped&) {
@@ -303,8 +301,8 @@ class Pipeline {
     }
   }
 
-  CsvReader& reader_;
-  const RegisterColumns& columns_;
+  RegisterRecords& records_;  // read under readMutex_
+  const BatchSettings& batch_;
   const RegisterSettings& settings_;
   RowWriter& writer_;
   const Output& errors_;
@@ -316,7 +314,6 @@ class Pipeline {
   std::condition_variable toWorkers_;    // a batch may be read, or the end
   std::mutex readMutex_;                 // held while a batch is read
   std::atomic<bool> rowsAsText_{false};  // the writer makes text of the rows: less than cells
-  CsvRecord record_;                     // the reader's scratch record, used under readMutex_
   std::map<std::size_t, BatchProgress> batches_;
   std::size_t nextRead_ = 0;
   std::size_t nextWrite_ = 0;
@@ -329,19 +326,14 @@ class Pipeline {
 
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
                             const Output& errors) {
-  CsvReader reader(input);
-  CsvRecord headings;
-  bool found = false;
-  try {
-    found = reader.Next(headings);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
-  if (!found) throw UsageError(settings.batch.fileName + ": no headings: the file is empty");
-  const RegisterColumns columns(headings, settings.batch.fileName);
-  if (columns.Warning()) errors.Write(settings.batch.messagePrefix + *columns.Warning() + "\n");
+  RegisterReading reading = settings.reading;
+  if (reading.fileName.empty()) reading.fileName = settings.batch.fileName;
+  const auto records = OpenRegisterRecords(input, reading);
+  BatchSettings batch = settings.batch;
+  batch.fileName = records->Place();
+  if (records->Warning()) errors.Write(settings.batch.messagePrefix + *records->Warning() + "\n");
   writer.Begin();
-  Pipeline pipeline(reader, columns, settings, writer, errors);
+  Pipeline pipeline(*records, batch, settings, writer, errors);
   return pipeline.Run();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The register run: reads a CSV register record by record, works out its assets in batches on
-// a pool of worker threads, and writes the batches in the order of the file, holding only a few
-// batches at a time.
+// The register run: reads a register (CSV or a workbook's first sheet) record by record, works out
+// its assets in batches on a pool of worker threads, and writes the batches in the order of the
+// file, holding only a few batches at a time.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +10,15 @@
 #include "byte_source.h"
 #include "output_file.h"
 #include "register_batch.h"
+#include "register_records.h"
 #include "row_writer.h"
 
 namespace depreciation {
 
 struct RegisterSettings {
   BatchSettings batch;
-  unsigned jobs = 1;  // worker threads
+  RegisterReading reading;  // its file name, if empty, is the batch's
+  unsigned jobs = 1;        // worker threads
 };
 
 struct RegisterSummary {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "csv_dialect.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "fuzz_check.h"
@@ -23,6 +24,7 @@
 #include "output_columns.h"
 #include "register_columns.h"
 #include "register_run.h"
+#include "zip_archive.h"
 
 namespace {
 
@@ -65,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size - 1 > 4096) return -1;
   const std::string file =
       RegisterFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), data[0]);
+  // Workbooks have a target of their own (fuzz/workbook).
+  if (LooksLikeZip(file)) return -1;
 
   TextByteSource source(file, pieceSize);
   RegisterSettings settings;
@@ -84,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same file read again in one piece: its records and their names.
   TextByteSource again(file);
-  CsvReader reader(again);
+  CsvReader reader(again, FindSeparator(file, "-"));
   CsvRecord record;
   Check(reader.Next(record), "headings", "read again");
   const RegisterColumns columns(record, "-");
