@@ -267,6 +267,10 @@ class Pipeline {
       // Reading has a lock of its own, so that the writer and the other workers go on meanwhile;
       // a batch's place is taken while its records are still the last read.
       std::unique_lock reading(readMutex_);
+      {
+        const std::lock_guard lock(mutex_);
+        if (stopping_ || inputEnded_) return;  // while this worker waited for its turn to read
+      }
       bool more = false;
       try {
         more = ReadBatch(batch);
