@@ -65,6 +65,15 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
   purchaseDate_ = *wanted[1].column;
   value_ = *wanted[2].column;
   lifeTime_ = wanted[3].column;
+  if (!lifeTime_) {
+    std::string found;
+    for (const std::string& heading : headings.fields) {
+      found += (found.empty() ? "" : ", ") + Quoted(heading);
+    }
+    warning_ = where +
+               "warning: no heading \"Life\" or \"LifeTime(Year)\", so every asset's life is " +
+               std::string(kDefaultLifeTimeText) + " years (the headings are " + found + ")";
+  }
 }
 
 void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const {
@@ -72,9 +81,22 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.line = record.line;
   asset.name = asset_ < fields.size() ? fields[asset_] : std::string();
   asset.fault.reset();
-  if (!record.fault.empty()) {
-    asset.fault = "malformed record: " + record.fault;
-    return;
+  asset.faultOfTheFile = false;
+  asset.recordCount = 1;
+  switch (record.faultKind) {
+    case CsvFault::None:
+      break;
+    case CsvFault::Malformed:
+      asset.fault = "malformed record: " + record.fault;
+      return;
+    case CsvFault::UnterminatedQuote:
+      // Every line it took in could have been a record of its own.
+      asset.recordCount = record.lineCount;
+      [[fallthrough]];
+    case CsvFault::TooLong:
+      asset.fault = record.fault;
+      asset.faultOfTheFile = true;
+      return;
   }
   if (fields.size() != fieldCount_) {
     asset.fault = "malformed record: " + DecimalText(static_cast<std::int64_t>(fields.size())) +
@@ -134,6 +156,8 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
   asset.line = record.row;
   asset.name = asset_ < cells.size() ? cells[asset_].text : std::string();
   asset.fault.reset();
+  asset.faultOfTheFile = false;
+  asset.recordCount = 1;
   if (!record.fault.empty()) {
     asset.fault = "malformed record: " + record.fault;
     return;

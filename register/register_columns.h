@@ -20,6 +20,10 @@ struct AssetRecord {
   std::string value;
   std::string lifeTime;
   std::optional<std::string> fault;  // what makes a malformed record malformed
+  // A fault of the file rather than of one asset (an unterminated quote, a record too long):
+  // its message names the place alone.
+  bool faultOfTheFile = false;
+  long recordCount = 1;  // the records it stands for in the summary: the lines a quote took in
 };
 
 // How a register writes its texts beyond the forms the calculation reads.
@@ -45,6 +49,9 @@ class RegisterColumns {
   // column is a fault that names the cell and what it holds.
   void Extract(const SheetRecord& record, AssetRecord& asset) const;
 
+  // Without a life column: that every life is the default, and the headings there are.
+  const std::optional<std::string>& Warning() const { return warning_; }
+
  private:
   enum class CellNeed { Number, Date };
   // The text a value or life text stands for with a decimal comma; false, with the fault in
@@ -61,6 +68,7 @@ class RegisterColumns {
   std::size_t purchaseDate_ = 0;
   std::size_t value_ = 0;
   std::optional<std::size_t> lifeTime_;
+  std::optional<std::string> warning_;
 };
 
 }  // namespace depreciation

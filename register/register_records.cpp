@@ -38,6 +38,7 @@ class CsvRecords final : public RegisterRecords {
     return true;
   }
   const std::string& Place() const override { return place_; }
+  const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
 
  private:
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
@@ -70,6 +71,7 @@ class SheetRecords final : public RegisterRecords {
     return true;
   }
   const std::string& Place() const override { return place_; }
+  const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
 
  private:
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
@@ -151,6 +153,7 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     explicit Opened(ByteSource& source) : ahead(source) {}
     bool Next(AssetRecord& asset) override { return records->Next(asset); }
     const std::string& Place() const override { return records->Place(); }
+    const std::optional<std::string>& Warning() const override { return records->Warning(); }
     LookaheadSource ahead;
     std::unique_ptr<RegisterRecords> records;
   };

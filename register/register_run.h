@@ -24,11 +24,15 @@ struct RegisterSettings {
 struct RegisterSummary {
   std::size_t assets = 0;
   std::size_t failed = 0;
-  std::optional<std::string> totalsOverflow;  // the message of a Total past the range of amounts
+  // What keeps the Total row out: a sum past the range of amounts, or a figure the output cannot
+  // hold; its message names the Total's year.
+  std::optional<std::string> totalProblem;
 };
 
 // Writes the rows, with the register's columns, through `writer` and the failed assets'
-// messages to `errors`; with one year's rows, a Total row after them. UsageError when the input
+// messages (and a warning where the register has no life column) to `errors`, which should never
+// throw; with one year's rows, a Total row after them. Holds a bounded amount of memory,
+// whatever the register's assets, lives and names. UsageError when the input
 // cannot be read, is empty or its headings do not do; InputError when a later read fails,
 // OutputError when a write fails.
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
