@@ -34,11 +34,16 @@ std::optional<std::string> WorkbookCellProblem(const Column& column, std::string
   return std::nullopt;
 }
 
-WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> columns)
+WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> columns,
+                           std::size_t rowsPerSheet)
     : library_(XlsxLibrary::Get()),
       name_(file.Name()),
       columns_(columns),
-      widths_(columns_.size(), 0) {
+      widths_(columns_.size(), 0),
+      rowsPerSheet_(static_cast<lxw_row_t>(std::clamp<std::size_t>(rowsPerSheet, 2, kSheetRows))) {
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    widths_[column] = DisplayWidth(columns_[column].heading);
+  }
   lxw_workbook_options options{};
   options.constant_memory = 1;  // rows go to a temporary file as they come, not into memory
   // The library's temporary files on the workbook's own file system: if they fill it, writing
@@ -48,30 +53,44 @@ WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> col
   temporaryFolder_ = slash == 0 ? std::string(1, '/') : temporary.substr(0, slash);
   options.tmpdir = temporaryFolder_.data();
   workbook_ = library_.workbookNewOpt(file.TemporaryPath().c_str(), &options);
-  if (workbook_ != nullptr) sheet_ = library_.workbookAddWorksheet(workbook_, nullptr);
-  if (sheet_ == nullptr) {
-    if (workbook_ != nullptr) library_.workbookFree(workbook_);
-    workbook_ = nullptr;
+  if (workbook_ == nullptr) {
     throw OutputError("cannot write " + name_ + ": the workbook cannot be made");
   }
   try {
-    WriteHeadings();
+    boldFormat_ = library_.workbookAddFormat(workbook_);
+    amountFormat_ = library_.workbookAddFormat(workbook_);
+    if (boldFormat_ == nullptr || amountFormat_ == nullptr) {
+      throw OutputError("cannot write " + name_ + ": the workbook cannot be made");
+    }
+    library_.formatSetBold(boldFormat_);
+    library_.formatSetNumFormat(amountFormat_, "#,###.00");
+    AddSheet();
   } catch (...) {
     library_.workbookFree(workbook_);
     throw;
   }
 }
 
+void WorkbookFile::AddSheet() {
+  // The first sheet keeps the library's own name, as workbooks have always had it.
+  const std::string name = "Schedule " + DecimalText(static_cast<std::int64_t>(sheets_.size() + 1));
+  lxw_worksheet* sheet =
+      library_.workbookAddWorksheet(workbook_, sheets_.empty() ? nullptr : name.c_str());
+  if (sheet == nullptr) {
+    throw OutputError("cannot write " + name_ + ": the workbook cannot have a sheet " +
+                      Quoted(name));
+  }
+  sheets_.push_back(sheet);
+  sheet_ = sheet;
+  row_ = 0;
+  WriteHeadings();
+}
+
 void WorkbookFile::WriteHeadings() {
-  lxw_format* bold = library_.workbookAddFormat(workbook_);
-  library_.formatSetBold(bold);
-  amountFormat_ = library_.workbookAddFormat(workbook_);
-  library_.formatSetNumFormat(amountFormat_, "#,###.00");
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     const std::string heading(columns_[column].heading);
     Check(library_.worksheetWriteString(sheet_, 0, static_cast<lxw_col_t>(column), heading.c_str(),
-                                        bold));
-    widths_[column] = DisplayWidth(heading);
+                                        boldFormat_));
   }
   library_.worksheetFreezePanes(sheet_, 1, 0);
 }
@@ -90,12 +109,13 @@ void WorkbookFile::Check(lxw_error error) const {
   }
 }
 
+void WorkbookFile::KeepTogether(std::size_t rows) {
+  if (row_ > 0 && rows > rowsPerSheet_ - 1 - row_) AddSheet();
+}
+
 void WorkbookFile::AddRow(RowView cells) {
   if (FileSizeLimitReached()) LimitReached();
-  if (row_ + 1 >= LXW_ROW_MAX) {
-    throw OutputError("cannot write " + name_ + ": a sheet holds at most " +
-                      DecimalText(LXW_ROW_MAX - 1) + " rows below its headings");
-  }
+  if (row_ + 1 >= rowsPerSheet_) AddSheet();
   ++row_;
   for (std::size_t column = 0; column < cells.size() && column < columns_.size(); ++column) {
     AddCell(column, cells.Text(column), cells.Number(column));
@@ -136,11 +156,13 @@ void WorkbookFile::AddCell(std::size_t column, std::string_view text,
 }
 
 void WorkbookFile::Close() {
-  for (std::size_t column = 0; column < columns_.size(); ++column) {
-    // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
-    Check(library_.worksheetSetColumn(sheet_, static_cast<lxw_col_t>(column),
-                                      static_cast<lxw_col_t>(column),
-                                      static_cast<double>(widths_[column]) + 2, nullptr));
+  for (lxw_worksheet* sheet : sheets_) {
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
+      Check(library_.worksheetSetColumn(sheet, static_cast<lxw_col_t>(column),
+                                        static_cast<lxw_col_t>(column),
+                                        static_cast<double>(widths_[column]) + 2, nullptr));
+    }
   }
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;  // workbook_close frees it, whatever it returns
