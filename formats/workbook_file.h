@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,7 +16,6 @@
 #include "replaced_file.h"
 #include "row_batch.h"
 #include "schedule_columns.h"
-#include "xlsx_library.h"
 
 namespace depreciation {
 
@@ -24,7 +24,7 @@ namespace depreciation {
 inline constexpr std::size_t kMostCellCharacters = 32767;
 inline constexpr std::int64_t kWorkbookCentsLimit = 1'000'000'000'000'000;
 // The most rows a sheet holds, its heading row included.
-inline constexpr std::size_t kSheetRows = LXW_ROW_MAX;
+inline constexpr std::size_t kSheetRows = 1'048'576;
 
 // What a workbook cannot hold of `cell` in a column of `column`'s kind, naming its text; none when
 // it holds it exactly.
@@ -56,25 +56,35 @@ class WorkbookFile {
   void Close();
 
  private:
+  // Where a sheet's rows are in the scratch file, and how many rows it has, its headings too.
+  struct Sheet {
+    std::uint64_t start;
+    std::uint64_t bytes;
+    std::size_t rows;
+  };
   void AddSheet();
-  void WriteHeadings();
-  void AddCell(std::size_t column, std::string_view text, std::optional<std::int64_t> number);
-  void Check(lxw_error error) const;
+  void AddCell(std::size_t column, std::string_view text, std::optional<std::int64_t> number,
+               std::string_view style);
+  void AddText(std::string_view text);
+  void FlushRows();
+  void WriteSheet(class ZipOutput& zip, std::size_t index) const;
+  [[noreturn]] void Failed(int error) const;
   [[noreturn]] void LimitReached() const;
 
-  const XlsxLibrary& library_;
   std::string name_;
-  std::string temporaryFolder_;  // where the library keeps its own temporary files
+  std::string path_;  // the temporary file the workbook goes into
   std::span<const Column> columns_;
+  std::vector<std::string> letters_;  // each column's letters in a cell reference
   std::vector<std::size_t> widths_;
-  lxw_workbook* workbook_ = nullptr;
-  std::vector<lxw_worksheet*> sheets_;
-  lxw_worksheet* sheet_ = nullptr;  // the last of them, being written
-  lxw_format* boldFormat_ = nullptr;
-  lxw_format* amountFormat_ = nullptr;
-  lxw_row_t rowsPerSheet_;
-  lxw_row_t row_ = 0;     // the sheet's last row written: 0 for its headings
-  std::string cellText_;  // a text with the NUL that the library wants after it
+  std::size_t rowsPerSheet_;
+  std::size_t row_ = 0;  // the sheet's last row written: 0 for its headings
+  // The sheets' rows as XML, kept in a nameless file beside the workbook until Close, when the
+  // columns' widths (which come before the rows in a sheet) are known.
+  int scratch_ = -1;
+  std::uint64_t scratchBytes_ = 0;
+  std::vector<Sheet> sheets_;
+  std::string xml_;       // rows not yet in the scratch file
+  std::string cellText_;  // a text with its control characters escaped
 };
 
 }  // namespace depreciation
