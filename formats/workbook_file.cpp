@@ -16,7 +16,6 @@
 #include "int16_conversions.h"
 #include "io_errors.h"
 #include "utf8_text.h"
-#include "zip_output.h"
 
 namespace depreciation {
 namespace {
@@ -24,7 +23,9 @@ namespace {
 // The fastest compression: a sheet is mostly the same few tags, which it still packs eight to
 // ten times, and compressing is what takes the time of writing a workbook.
 constexpr int kCompression = 1;
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+// Rows are deflated a piece of this size at a time, so many side by side.
+constexpr std::size_t kFlushBytes = std::size_t{256} << 10;
+constexpr std::size_t kDeflatingThreads = 4;
 constexpr double kWidestColumn = 255;  // as spreadsheets allow
 constexpr std::string_view kXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -129,7 +130,8 @@ WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> col
       path_(file.TemporaryPath()),
       columns_(columns),
       widths_(columns_.size(), 0),
-      rowsPerSheet_(std::clamp<std::size_t>(rowsPerSheet, 2, kSheetRows)) {
+      rowsPerSheet_(std::clamp<std::size_t>(rowsPerSheet, 2, kSheetRows)),
+      deflater_(kDeflatingThreads, kCompression) {
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     letters_.push_back(ColumnLetters(column));
     widths_[column] = DisplayWidth(columns_[column].heading);
@@ -159,21 +161,30 @@ void WorkbookFile::LimitReached() const {
 }
 
 void WorkbookFile::FlushRows() {
-  std::size_t done = 0;
-  while (done < xml_.size()) {
-    const ssize_t wrote = ::write(scratch_, xml_.data() + done, xml_.size() - done);
+  if (xml_.empty()) return;
+  deflating_.push_back(sheets_.size() - 1);
+  deflater_.Add(xml_, [this](const DeflatedPiece& piece) { Store(piece); });
+  xml_.reserve(kFlushBytes + kFlushBytes / 4);
+}
+
+// A piece deflated, the oldest of those being deflated: into the scratch file.
+void WorkbookFile::Store(const DeflatedPiece& piece) {
+  const std::size_t sheet = deflating_.front();
+  deflating_.pop_front();
+  for (std::size_t done = 0; done < piece.deflated.size();) {
+    const ssize_t wrote =
+        ::write(scratch_, piece.deflated.data() + done, piece.deflated.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) Failed(errno);
     done += static_cast<std::size_t>(wrote);
   }
-  scratchBytes_ += xml_.size();
-  sheets_.back().bytes += xml_.size();
-  xml_.clear();
+  sheets_[sheet].pieces.push_back({scratchBytes_, piece.deflated.size(), piece.crc, piece.size});
+  scratchBytes_ += piece.deflated.size();
 }
 
 void WorkbookFile::AddSheet() {
   if (!sheets_.empty()) FlushRows();
-  sheets_.push_back({scratchBytes_, 0, 1});
+  sheets_.push_back({{}, 1});
   row_ = 0;
   xml_ += "<row r=\"1\">";
   for (std::size_t column = 0; column < columns_.size(); ++column) {
@@ -288,17 +299,18 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
   zip.BeginEntry("xl/worksheets/sheet" + DecimalText(static_cast<std::int64_t>(index + 1)) + ".xml",
                  kCompression);
   zip.Write(head);
-  std::string rows(kFlushBytes, '\0');
-  for (std::uint64_t done = 0; done < sheet.bytes;) {
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(rows.size(), sheet.bytes - done));
-    const ssize_t got =
-        ::pread(scratch_, rows.data(), want, static_cast<off_t>(sheet.start + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Failed(errno);
-    if (got == 0) throw OutputError("cannot write " + name_ + ": its rows were cut short");
-    zip.Write(std::string_view(rows.data(), static_cast<std::size_t>(got)));
-    done += static_cast<std::uint64_t>(got);
+  std::string deflated;
+  for (const Piece& piece : sheet.pieces) {
+    deflated.resize(piece.bytes);
+    for (std::size_t done = 0; done < piece.bytes;) {
+      const ssize_t got = ::pread(scratch_, deflated.data() + done, piece.bytes - done,
+                                  static_cast<off_t>(piece.start + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Failed(errno);
+      if (got == 0) throw OutputError("cannot write " + name_ + ": its rows were cut short");
+      done += static_cast<std::size_t>(got);
+    }
+    zip.WriteDeflated(deflated, piece.crc, piece.size);
   }
   zip.Write(
       "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
@@ -308,6 +320,7 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
 
 void WorkbookFile::Close() {
   FlushRows();
+  deflater_.Finish([this](const DeflatedPiece& piece) { Store(piece); });
   ZipOutput zip(path_, name_);
   const auto part = [&](std::string_view path, const std::string& text) {
     zip.BeginEntry(path, kCompression);

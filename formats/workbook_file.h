@@ -7,15 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "piece_deflater.h"
 #include "replaced_file.h"
 #include "row_batch.h"
 #include "schedule_columns.h"
+#include "zip_output.h"
 
 namespace depreciation {
 
@@ -56,17 +59,25 @@ class WorkbookFile {
   void Close();
 
  private:
-  // Where a sheet's rows are in the scratch file, and how many rows it has, its headings too.
-  struct Sheet {
+  // A piece of a sheet's rows, deflated, in the scratch file.
+  struct Piece {
     std::uint64_t start;
-    std::uint64_t bytes;
+    std::size_t bytes;
+    std::uint32_t crc;
+    std::uint64_t size;
+  };
+  // A sheet's pieces, and how many rows it has, its headings too.
+  struct Sheet {
+    std::vector<Piece> pieces;
     std::size_t rows;
   };
+
   void AddSheet();
   void AddCell(std::size_t column, std::string_view text, std::optional<std::int64_t> number,
                std::string_view style);
   void AddText(std::string_view text);
   void FlushRows();
+  void Store(const DeflatedPiece& piece);
   void WriteSheet(class ZipOutput& zip, std::size_t index) const;
   [[noreturn]] void Failed(int error) const;
   [[noreturn]] void LimitReached() const;
@@ -78,13 +89,15 @@ class WorkbookFile {
   std::vector<std::size_t> widths_;
   std::size_t rowsPerSheet_;
   std::size_t row_ = 0;  // the sheet's last row written: 0 for its headings
-  // The sheets' rows as XML, kept in a nameless file beside the workbook until Close, when the
-  // columns' widths (which come before the rows in a sheet) are known.
+  // The sheets' rows as deflated XML, kept in a nameless file beside the workbook until Close,
+  // when the columns' widths (which come before the rows in a sheet) are known.
   int scratch_ = -1;
   std::uint64_t scratchBytes_ = 0;
   std::vector<Sheet> sheets_;
-  std::string xml_;       // rows not yet in the scratch file
-  std::string cellText_;  // a text with its control characters escaped
+  PieceDeflater deflater_;
+  std::deque<std::size_t> deflating_;  // the sheet of each piece being deflated, in order
+  std::string xml_;                    // rows not yet in the scratch file
+  std::string cellText_;               // a text with its control characters escaped
 };
 
 }  // namespace depreciation

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "file_size_limit.h"
 #include "io_errors.h"
@@ -30,7 +32,27 @@ void Add32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xff);
 }
 
+void Check(int result) {
+  if (result == Z_STREAM_ERROR || result == Z_MEM_ERROR) throw std::bad_alloc();
+}
+
 }  // namespace
+
+void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece) {
+  piece.size = bytes.size();
+  piece.crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  piece.deflated.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 16);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
+  stream.avail_out = static_cast<uInt>(piece.deflated.size());
+  // A sync flush ends on a byte boundary with no last block, so that more can follow.
+  const int result = deflate(&stream, Z_SYNC_FLUSH);
+  piece.deflated.resize(piece.deflated.size() - stream.avail_out);
+  Check(result);
+  if (stream.avail_in != 0) throw std::length_error("a piece was not deflated whole");
+}
 
 ZipOutput::ZipOutput(const std::string& path, std::string name) : name_(std::move(name)) {
   descriptor_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -123,6 +145,16 @@ void ZipOutput::Write(std::string_view bytes) {
     Deflate(piece, Z_NO_FLUSH);
     bytes.remove_prefix(piece.size());
   }
+}
+
+void ZipOutput::WriteDeflated(std::string_view deflated, std::uint32_t crc, std::uint64_t size) {
+  // What was deflated so far ends on a byte boundary, and what follows refers to nothing before.
+  Deflate({}, Z_FULL_FLUSH);
+  entry_.crc =
+      static_cast<std::uint32_t>(crc32_combine(entry_.crc, crc, static_cast<z_off_t>(size)));
+  entry_.size += size;
+  entry_.compressed += deflated.size();
+  Put(deflated);
 }
 
 void ZipOutput::EndEntry() {

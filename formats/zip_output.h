@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A zip archive written front to back into a file: each entry deflated as it comes (its sizes and
-// checksum in a descriptor after it), then the central directory.
+// checksum in a descriptor after it), then the central directory. Parts of an entry may come
+// deflated already, each on its own (so that they can be deflated side by side on other threads).
 #pragma once
 
 #include <zlib.h>
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace depreciation {
+
+// Bytes deflated on their own, ending on a byte boundary, to be put into an entry.
+struct DeflatedPiece {
+  std::string deflated;
+  std::uint32_t crc = 0;   // of the bytes before deflating
+  std::uint64_t size = 0;  // how many they were
+};
+
+// Any thread: `bytes` deflated by `stream` (a raw deflate stream, new or reset) into `piece`,
+// whose buffer is reused.
+void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece);
 
 class ZipOutput {
  public:
@@ -24,6 +36,9 @@ class ZipOutput {
   // An entry of `path` in the archive, deflated at `level` (1 fastest); its bytes come by Write.
   void BeginEntry(std::string_view path, int level);
   void Write(std::string_view bytes);
+  // After what was written: `piece.deflated`, the deflated form of `piece.size` bytes whose
+  // checksum is `piece.crc`.
+  void WriteDeflated(std::string_view deflated, std::uint32_t crc, std::uint64_t size);
   void EndEntry();
   // The central directory; OutputError when the archive cannot be completed.
   void Close();
