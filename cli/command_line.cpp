@@ -183,10 +183,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
 std::string_view HelpText() {
   return R"(Usage: depreciation-schedule --date DATE --value AMOUNT [--life YEARS]
                              [--residual AMOUNT] [--disposal DATE] [RULES]
-                             [--explain] [--format table|csv|xlsx] [--output FILE]
+                             [--explain] [--format table|csv|xlsx]
+                             [--output FILE]
    or: depreciation-schedule register FILE [--year YYYY] [--jobs N]
                              [--separator ,|;|tab] [--decimal-comma] [RULES]
-                             [--explain] [--format table|csv|xlsx] [--output FILE]
+                             [--explain] [--format table|csv|xlsx]
+                             [--output FILE]
 RULES: [--year-end DD/MM] [--first-year days|months|half|full]
 
 Draws up straight-line depreciation schedules, worked out as the window's
