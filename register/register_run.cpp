@@ -269,7 +269,9 @@ class Pipeline {
       std::unique_lock reading(readMutex_);
       {
         const std::lock_guard lock(mutex_);
-        if (stopping_ || inputEnded_) return;  // while this worker waited for its turn to read
+        // Another thread may have set them while this worker waited for its turn to read.
+        // cppcheck-suppress knownConditionTrueFalse
+        if (stopping_ || inputEnded_) return;
       }
       bool more = false;
       try {
