@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculation_rules.h"
 #include "field_names.h"
 #include "output_format.h"
 
@@ -26,8 +27,11 @@ struct CommandLine {
   std::optional<int> year;        // only this year's rows
   unsigned jobs = 0;              // 0: one worker per core
   std::optional<char> separator;  // CSV's; none: found from the heading line
-  bool decimalComma = false;      // value and life texts with a decimal comma
-  // Both
+  bool decimalComma = false;      // value, life and residual texts with a decimal comma
+  // Both: the year end and first-year convention; for one asset also its residual value and
+  // disposal date texts (a register's come from its columns)
+  CalculationRules rules;
+  bool explain = false;  // a last column Working: how each row's Depreciation was reached
   OutputFormat format = OutputFormat::Table;
   std::string output;  // the workbook's path
 };

@@ -67,16 +67,20 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
   std::optional<std::string> failure;
+  CalculationRules rules = line.rules;
+  rules.recordWorkings = line.explain;
   try {
-    CalculateSchedule(inputs, list);
+    CalculateSchedule(inputs, list, rules);
   } catch (const ScheduleError& error) {
     failure = std::string(KindName(error.Kind())) + ": " + error.what();
   }
 
-  const std::vector<Column> columns = ScheduleOutputColumns(false);
+  const std::vector<Column> columns = ScheduleOutputColumns(false, line.explain);
   try {
-    WriteSchedule(list, *MakeRowWriter(line.format, columns, streams.out,
-                                       workbook ? &*workbook : nullptr, RowFlow::Whole));
+    WriteSchedule(list,
+                  *MakeRowWriter(line.format, columns, streams.out, workbook ? &*workbook : nullptr,
+                                 RowFlow::Whole),
+                  line.explain);
   } catch (const OutputError&) {
     if (failure) Report(streams.errors, *failure);  // both failures are told
     throw;
@@ -103,6 +107,8 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   settings.batch.fileName = Shown(line.registerFile);
   settings.batch.messagePrefix = kProgramPrefix;
   settings.batch.year = line.year;
+  settings.batch.rules = line.rules;
+  settings.batch.explain = line.explain;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
 
   settings.reading.parsers = settings.jobs;
@@ -116,7 +122,7 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   std::optional<ReplacedFile> workbook;
   OpenWorkbookFile(line, descriptor.Get(), workbook);
   FileByteSource input(descriptor.Get(), settings.batch.fileName);
-  const std::vector<Column> columns = ScheduleOutputColumns(true);
+  const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
   const auto writer = MakeRowWriter(line.format, columns, streams.out,
                                     workbook ? &*workbook : nullptr, RowFlow::Streamed);
   const RegisterSummary summary = RunRegister(input, settings, *writer, streams.errors);

@@ -291,9 +291,11 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
       "<sheetFormatPr defaultRowHeight=\"15\"/><cols>";
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     const std::string number = DecimalText(static_cast<std::int64_t>(column + 1));
+    const std::size_t most = columns_[column].mostWidth;
+    const std::size_t width = most != 0 ? std::min(widths_[column], most) : widths_[column];
     // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
     head += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
-            StoredWidth(widths_[column] + 2) + "\" customWidth=\"1\"/>";
+            StoredWidth(width + 2) + "\" customWidth=\"1\"/>";
   }
   head += "</cols><sheetData>";
   zip.BeginEntry("xl/worksheets/sheet" + DecimalText(static_cast<std::int64_t>(index + 1)) + ".xml",

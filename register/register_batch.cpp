@@ -61,6 +61,7 @@ std::size_t RowsWritten(const BatchSettings& settings, const MemoryList& list) {
 }
 
 // What `writer` cannot hold of the asset's cells, naming the cell; none when it holds them all.
+// (A working is a short text of digits and signs, which every format holds.)
 std::optional<std::string> CellProblem(const AssetRecord& asset, const BatchSettings& settings,
                                        const RowWriter& writer, const MemoryList& list,
                                        RowBatch& scratch) {
@@ -151,7 +152,7 @@ std::optional<std::string> YearTotals::Overflow() const {
   return std::nullopt;
 }
 
-void YearTotals::AddRow(RowBatch& rows) const {
+void YearTotals::AddRow(RowBatch& rows, bool withWorking) const {
   const auto amount = [&](WideCents sum) {
     const Amount figure = Amount::FromCents(static_cast<std::int64_t>(sum));
     rows.Add(FormatAmount(figure), figure.Cents());
@@ -163,12 +164,16 @@ void YearTotals::AddRow(RowBatch& rows) const {
   amount(depreciation);
   amount(accumulate);
   amount(carriedForward);
+  if (withWorking) rows.Add("");
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
                   MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result,
                   const PartReady& ready) {
   RowBatch scratch(kScheduleColumns.size());
+  // Each asset's own texts beside the register's rules, the strings' room kept between assets.
+  CalculationRules rules = settings.rules;
+  rules.recordWorkings = settings.explain;
   const auto handOnIfFull = [&] {
     if (result.bytes >= kPartBytes) {
       ready(result);
@@ -186,8 +191,10 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
       Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, result);
     } else {
       FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+      rules.residual = asset.residual;
+      rules.disposalDate = asset.disposalDate;
       try {
-        CalculateSchedule(inputs, list);
+        CalculateSchedule(inputs, list, rules);
         if (auto problem = CellProblem(asset, settings, writer, list, scratch)) {
           Report(settings, asset, "", *problem, result);
         } else {
@@ -200,6 +207,7 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
             if (settings.year) result.totals.Add(list.Figures(position));
             rows.AddBorrowed(asset.name);
             AddScheduleCells(list, position, rows, CellTexts::Borrowed);
+            if (settings.explain) AddWorkingCell(list, position, rows);
             result.bytes += kRowBytes + asset.name.size();
             if (result.bytes >= kPartBytes) {
               writer.Encode(rows, result.encoded);

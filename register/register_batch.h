@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "amount.h"
+#include "calculation_rules.h"
 #include "memory_list.h"
 #include "register_columns.h"
 #include "row_writer.h"
@@ -33,15 +34,19 @@ struct YearTotals {
   // The message of a sum past the range of amounts, naming its column and the sum; none when
   // every sum is an amount.
   std::optional<std::string> Overflow() const;
-  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty. Only
-  // when there is no Overflow.
-  void AddRow(RowBatch& rows) const;
+  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty (and
+  // its Working, when `withWorking`). Only when there is no Overflow.
+  void AddRow(RowBatch& rows, bool withWorking = false) const;
 };
 
 struct BatchSettings {
   std::string fileName;       // as messages name the register
   std::string messagePrefix;  // what every message line begins with
   std::optional<int> year;    // only the rows of this Year
+  // The year end and first-year convention of every asset; each asset's residual value and
+  // disposal date are its own.
+  CalculationRules rules;
+  bool explain = false;  // a last column Working, each row's DepreciationWorking
 };
 
 struct BatchResult {

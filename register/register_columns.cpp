@@ -35,10 +35,12 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
     std::array<std::string_view, 2> names;
     std::optional<std::size_t> column;
   };
-  std::array<Wanted, 4> wanted{{{{"asset", ""}, {}},
+  std::array<Wanted, 6> wanted{{{{"asset", ""}, {}},
                                 {{"purchase date", ""}, {}},
                                 {{"value", ""}, {}},
-                                {{"life", "lifetime(year)"}, {}}}};
+                                {{"life", "lifetime(year)"}, {}},
+                                {{"residual", ""}, {}},
+                                {{"disposal date", ""}, {}}}};
   for (std::size_t column = 0; column < headings.fields.size(); ++column) {
     const std::string& heading = headings.fields[column];
     if (!IsValidUtf8(heading)) {
@@ -65,6 +67,8 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
   purchaseDate_ = *wanted[1].column;
   value_ = *wanted[2].column;
   lifeTime_ = wanted[3].column;
+  residual_ = wanted[4].column;
+  disposalDate_ = wanted[5].column;
   if (!lifeTime_) {
     std::string found;
     for (const std::string& heading : headings.fields) {
@@ -111,12 +115,22 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.purchaseDate = fields[purchaseDate_];
   asset.value = fields[value_];
   asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
+  asset.residual = residual_ ? fields[*residual_] : std::string();
+  asset.disposalDate = disposalDate_ ? fields[*disposalDate_] : std::string();
   if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.purchaseDate), false)) {
     asset.purchaseDate = *date;
   }
+  if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.disposalDate), false)) {
+    asset.disposalDate = *date;
+  }
   if (dialect_.decimalComma) {
-    if (!DecimalCommaText(kValueField, asset.value, asset)) return;
-    DecimalCommaText(kLifeTimeField, asset.lifeTime, asset);
+    if (!DecimalCommaText(kValueField, asset.value, asset) ||
+        !DecimalCommaText(kLifeTimeField, asset.lifeTime, asset)) {
+      return;
+    }
+    if (!TrimBlanks(asset.residual).empty()) {
+      DecimalCommaText(kResidualField, asset.residual, asset);
+    }
   }
 }
 
@@ -148,7 +162,8 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
     if (const auto date = IsoDateAsDayFirst(TrimBlanks(text), false)) text = *date;
     return true;
   }
-  return !dialect_.decimalComma || DecimalCommaText(field, text, asset);
+  return !dialect_.decimalComma || (field == kResidualField && TrimBlanks(text).empty()) ||
+         DecimalCommaText(field, text, asset);
 }
 
 void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) const {
@@ -169,9 +184,20 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
     return;
   }
   if (lifeTime_) {
-    ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset);
+    if (!ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset)) {
+      return;
+    }
   } else {
     asset.lifeTime = std::string(kDefaultLifeTimeText);
+  }
+  asset.residual.clear();
+  asset.disposalDate.clear();
+  if (residual_ &&
+      !ReadCell(record, *residual_, kResidualField, CellNeed::Number, asset.residual, asset)) {
+    return;
+  }
+  if (disposalDate_) {
+    ReadCell(record, *disposalDate_, kDisposalDateField, CellNeed::Date, asset.disposalDate, asset);
   }
 }
 

@@ -132,9 +132,9 @@ class Pipeline {
   // Writes the Total row, or says which of its cells the writer cannot hold.
   std::optional<std::string> WriteTotal(const YearTotals& totals, const std::string& total) {
     RowBatch rows(columnCount_);
-    totals.AddRow(rows);
+    totals.AddRow(rows, batch_.explain);
     const RowView cells = rows.Row(0);
-    const std::vector<Column> columns = ScheduleOutputColumns(true);
+    const std::vector<Column> columns = ScheduleOutputColumns(true, batch_.explain);
     for (std::size_t column = 0; column < cells.size(); ++column) {
       if (auto problem = writer_.CellProblem(column, cells.Text(column), cells.Number(column))) {
         return total + std::string(columns[column].heading) + ": " + *problem;
@@ -214,7 +214,7 @@ class Pipeline {
       }
       ++count;
       bytes += asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
-               asset.lifeTime.size();
+               asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size();
       rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
     }
     batch.resize(count);
@@ -269,7 +269,9 @@ class Pipeline {
       std::unique_lock reading(readMutex_);
       {
         const std::lock_guard lock(mutex_);
-        if (stopping_ || inputEnded_) return;  // while this worker waited for its turn to read
+        // Another thread may have set them while this worker waited for its turn to read.
+        // cppcheck-suppress knownConditionTrueFalse
+        if (stopping_ || inputEnded_) return;
       }
       bool more = false;
       try {
@@ -310,7 +312,7 @@ class Pipeline {
   const RegisterSettings& settings_;
   RowWriter& writer_;
   const Output& errors_;
-  const std::size_t columnCount_ = ScheduleOutputColumns(true).size();
+  const std::size_t columnCount_ = ScheduleOutputColumns(true, batch_.explain).size();
   const std::size_t batchesAhead_;
 
   std::mutex mutex_;
