@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "zlib_library.h"
+
 namespace depreciation {
 
 PieceDeflater::PieceDeflater(std::size_t threads, int level) : level_(level) {
@@ -40,6 +42,7 @@ PieceDeflater::~PieceDeflater() {
 }
 
 void PieceDeflater::Run(Slot& slot) const {
+  const ZlibLibrary& zlib = ZlibLibrary::Get();
   z_stream stream{};
   bool ready = false;
   std::unique_lock lock(slot.mutex);
@@ -50,11 +53,11 @@ void PieceDeflater::Run(Slot& slot) const {
     std::exception_ptr failure;
     try {
       if (!ready) {
-        if (deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        if (zlib.DeflateInit(stream, level_) != Z_OK) {
           throw std::bad_alloc();
         }
         ready = true;
-      } else if (deflateReset(&stream) != Z_OK) {
+      } else if (zlib.reset(&stream) != Z_OK) {
         throw std::runtime_error("the compressor cannot be reset");
       }
       DeflateInto(stream, slot.input, slot.output);
@@ -66,7 +69,7 @@ void PieceDeflater::Run(Slot& slot) const {
     slot.working = false;
     slot.changed.notify_one();
   }
-  if (ready) deflateEnd(&stream);
+  if (ready) zlib.end(&stream);
 }
 
 DeflatedPiece& PieceDeflater::Take(Slot& slot) const {

@@ -294,8 +294,8 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
     const std::size_t most = columns_[column].mostWidth;
     const std::size_t width = most != 0 ? std::min(widths_[column], most) : widths_[column];
     // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
-    head += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
-            StoredWidth(width + 2) + "\" customWidth=\"1\"/>";
+    head += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" + StoredWidth(width + 2) +
+            "\" customWidth=\"1\"/>";
   }
   head += "</cols><sheetData>";
   zip.BeginEntry("xl/worksheets/sheet" + DecimalText(static_cast<std::int64_t>(index + 1)) + ".xml",

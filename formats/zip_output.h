@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zlib_library.h"
+
 namespace depreciation {
 
 // Bytes deflated on their own, ending on a byte boundary, to be put into an entry.
@@ -56,6 +58,7 @@ class ZipOutput {
   void Flush();
   [[noreturn]] void Failed(int error) const;
 
+  const ZlibLibrary& zlib_;
   std::string name_;
   int descriptor_ = -1;
   std::string buffer_;  // bytes for the file, written a large block at a time
