@@ -38,7 +38,7 @@ PieceDeflater::~PieceDeflater() {
     }
     slot->changed.notify_one();
   }
-  for (auto& slot : slots_) slot->thread.join();
+  for (const auto& slot : slots_) slot->thread.join();
 }
 
 void PieceDeflater::Run(Slot& slot) const {

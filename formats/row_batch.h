@@ -5,8 +5,10 @@
 // that belong together (one asset's) may be marked so, for a workbook to keep them on one sheet.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -108,7 +110,11 @@ class RowBatch {
 };
 
 inline void RowBatch::Append(const RowBatch& other) {
-  for (const Group& group : other.groups_) groups_.push_back({Rows() + group.first, group.rows});
+  const std::size_t first = Rows();
+  std::transform(other.groups_.begin(), other.groups_.end(), std::back_inserter(groups_),
+                 [first](const Group& group) {
+                   return Group{first + group.first, group.rows};
+                 });
   cells_.reserve(cells_.size() + other.cells_.size());
   for (std::size_t row = 0; row < other.Rows(); ++row) {
     const RowView view = other.Row(row);

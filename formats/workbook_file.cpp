@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -26,7 +27,7 @@ constexpr int kCompression = 1;
 // Rows are deflated a piece of this size at a time, so many side by side.
 constexpr std::size_t kFlushBytes = std::size_t{256} << 10;
 constexpr std::size_t kDeflatingThreads = 4;
-constexpr double kWidestColumn = 255;  // as spreadsheets allow
+constexpr std::size_t kWidestColumn = 255;  // as spreadsheets allow
 constexpr std::string_view kXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view kMainNamespace =
@@ -63,7 +64,7 @@ void AddNumber(std::string& out, std::uint64_t number) {
 // "1234.5" for 123450 cents: the decimal reads as the nearest double to the amount, which is
 // what the cents over 100 give, exact to the cent below 10^15 cents.
 void AddAmount(std::string& out, std::int64_t cents) {
-  std::uint64_t magnitude = static_cast<std::uint64_t>(cents);
+  auto magnitude = static_cast<std::uint64_t>(cents);
   if (cents < 0) {
     out += '-';
     magnitude = 0 - magnitude;
@@ -96,9 +97,8 @@ std::string ColumnLetters(std::size_t column) {
 
 // A width in characters as spreadsheets store it: whole pixels of a 7-pixel digit, and 5 more.
 std::string StoredWidth(std::size_t characters) {
-  const double width = std::min(static_cast<double>(characters), kWidestColumn);
-  const auto pixels = static_cast<unsigned>(width * 7 + 0.5) + 5;
-  const double stored = static_cast<double>(static_cast<unsigned>(pixels / 7.0 * 256.0)) / 256.0;
+  const std::size_t pixels = std::min(characters, kWidestColumn) * 7 + 5;
+  const double stored = std::floor(static_cast<double>(pixels) * 256 / 7) / 256;
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%.16g", stored);
   return text.data();
@@ -180,6 +180,9 @@ void WorkbookFile::Store(const DeflatedPiece& piece) {
   }
   sheets_[sheet].pieces.push_back({scratchBytes_, piece.deflated.size(), piece.crc, piece.size});
   scratchBytes_ += piece.deflated.size();
+  if (scratchBytes_ > kMostZipBytes) {  // told now, not once every row is in
+    throw OutputError("cannot write " + name_ + ": the workbook would be larger than 4 GiB");
+  }
 }
 
 void WorkbookFile::AddSheet() {
@@ -260,7 +263,7 @@ void WorkbookFile::AddCell(std::size_t column, std::string_view text,
     xml_ += style;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     xml_ += blank(shown.front()) || blank(shown.back())
-                ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                ? R"( t="inlineStr"><is><t xml:space="preserve">)"
                 : " t=\"inlineStr\"><is><t>";
     AddText(shown);
     xml_ += "</t></is></c>";
@@ -295,7 +298,7 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
     const std::size_t width = most != 0 ? std::min(widths_[column], most) : widths_[column];
     // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
     head += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" + StoredWidth(width + 2) +
-            "\" customWidth=\"1\"/>";
+            R"(" customWidth="1"/>)";
   }
   head += "</cols><sheetData>";
   zip.BeginEntry("xl/worksheets/sheet" + DecimalText(static_cast<std::int64_t>(index + 1)) + ".xml",
@@ -368,7 +371,7 @@ void WorkbookFile::Close() {
   part("xl/_rels/workbook.xml.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
            links + "<Relationship Id=\"rId" + styles + "\" Type=\"" + std::string(kRelationships) +
-           "styles\" Target=\"styles.xml\"/></Relationships>");
+           R"(styles" Target="styles.xml"/></Relationships>)");
   part("xl/styles.xml", std::string(kStyles));
   for (std::size_t index = 0; index < sheets_.size(); ++index) WriteSheet(zip, index);
   zip.Close();

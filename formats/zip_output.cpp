@@ -18,11 +18,10 @@ namespace depreciation {
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-constexpr std::uint64_t kMostZipBytes = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint16_t kVersion = 20;
 constexpr std::uint16_t kDescriptorFollows = 0x08;
 constexpr std::uint16_t kDeflated = 8;
-constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01, the earliest there is
+constexpr std::uint16_t kDosDate = (1 << 5) | 1;  // 1980-01-01 (month 1, day 1), the earliest
 
 void Add16(std::string& out, std::uint16_t value) {
   out += static_cast<char>(value & 0xff);

@@ -15,6 +15,9 @@
 
 namespace depreciation {
 
+// The most bytes an archive without zip64's extensions holds, and so a workbook written here.
+inline constexpr std::uint64_t kMostZipBytes = 0xffff'ffff;
+
 // Bytes deflated on their own, ending on a byte boundary, to be put into an entry.
 struct DeflatedPiece {
   std::string deflated;

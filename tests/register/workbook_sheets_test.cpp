@@ -3,10 +3,11 @@
 // by openpyxl, the sheets hold the CSV of the same run, each sheet under the heading row, no
 // asset's rows split, the Total after the last row.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
