@@ -142,6 +142,12 @@ WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> col
                              : slash == 0               ? "/"
                                                         : path_.substr(0, slash);
   scratch_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (scratch_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+    // A file system without nameless files: a named one, its name gone at once.
+    std::string named = folder + "/.xlsx-rows-XXXXXX";
+    scratch_ = ::mkostemp(named.data(), O_CLOEXEC);
+    if (scratch_ >= 0) ::unlink(named.c_str());
+  }
   if (scratch_ < 0) Failed(errno);
   xml_.reserve(kFlushBytes + kFlushBytes / 4);
   AddSheet();
