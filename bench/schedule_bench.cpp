@@ -89,7 +89,8 @@ class PrecomputedTexts final : public QAbstractTableModel {
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-      return QString::fromUtf8(kColumnHeadings.at(static_cast<std::size_t>(section)).data());
+      return QString::fromUtf8(
+          kScheduleColumns.at(static_cast<std::size_t>(section)).heading.data());
     }
     return QAbstractTableModel::headerData(section, orientation, role);
   }

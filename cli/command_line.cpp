@@ -5,15 +5,15 @@
 #include <array>
 #include <charconv>
 
-#include "io_errors.h"
+#include "calendar_date.h"
 #include "errors.h"
+#include "int16_conversions.h"
+#include "io_errors.h"
 
 namespace depreciation {
 namespace {
 
 constexpr std::string_view kHelpHint = " (see depreciation-schedule --help)";
-constexpr int kFirstYear = 100;
-constexpr int kLastYear = 9999;
 constexpr unsigned kMostJobs = 1024;
 
 [[noreturn]] void Refuse(const std::string& message) {
@@ -114,9 +114,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (values.year) {
       const auto year = WholeNumber(*values.year);
       if (!year || *year < kFirstYear || *year > kLastYear) {
-        Refuse("--year: " + Quoted(*values.year) + " is not a year from 100 to 9999");
+        Refuse("--year: " + Quoted(*values.year) + " is not a year from " +
+               DecimalText(kFirstYear) + " to " + DecimalText(kLastYear));
       }
-      line.year = std::to_string(*year);
+      line.year = static_cast<int>(*year);
     }
     if (values.jobs) {
       const auto jobs = WholeNumber(*values.jobs);

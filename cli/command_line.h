@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "field_names.h"
 #include "output_format.h"
 
 namespace depreciation {
@@ -19,11 +20,11 @@ struct CommandLine {
   // One asset
   std::string purchaseDate;
   std::string value;
-  std::string lifeTime = "5";
+  std::string lifeTime{kDefaultLifeTimeText};
   // A register
-  std::string registerFile;         // "-" is standard input
-  std::optional<std::string> year;  // as the Year cell reads: "2024"
-  unsigned jobs = 0;                // 0: one worker per core
+  std::string registerFile;  // "-" is standard input
+  std::optional<int> year;   // only this year's rows
+  unsigned jobs = 0;         // 0: one worker per core
   // Both
   OutputFormat format = OutputFormat::Table;
   std::string output;  // the workbook's path

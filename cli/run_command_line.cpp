@@ -7,16 +7,20 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <thread>
 
 #include "calculate_schedule.h"
-#include "io_errors.h"
 #include "command_line.h"
 #include "errors.h"
+#include "file_descriptor.h"
+#include "int16_conversions.h"
+#include "io_errors.h"
 #include "memory_list.h"
+#include "output_columns.h"
 #include "output_file.h"
-#include "register_sinks.h"
+#include "register_run.h"
 #include "schedule_output.h"
 
 namespace depreciation {
@@ -25,6 +29,7 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kFailedRun = 1;
 constexpr int kUsageError = 2;
+// What every line the program writes to standard error begins with.
 constexpr std::string_view kProgramPrefix = "depreciation-schedule: ";
 
 void Report(const OutputFile& errors, std::string_view message) {
@@ -45,64 +50,61 @@ int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile
     failure = std::string(KindName(error.Kind())) + ": " + error.what();
   }
 
-  if (line.format == OutputFormat::Workbook) {
-    std::vector<WorkbookColumn> columns = RegisterWorkbookColumns();
-    columns.erase(columns.begin());  // no Asset column for one asset
-    WorkbookFile workbook(line.output, std::move(columns));
-    for (int position = 1; position <= list.Count(); ++position) {
-      workbook.AddRow(list.Cells(position));
-    }
-    workbook.Commit();
-  } else {
-    out.Write(line.format == OutputFormat::Csv ? ScheduleCsv(list) : ScheduleTable(list));
-  }
+  const std::vector<Column> columns = ScheduleOutputColumns(false);
+  WriteSchedule(list, *MakeRowWriter(line.format, columns, out, line.output));
   if (failure.empty()) return kSuccess;
   Report(errors, failure);
   return kFailedRun;
 }
 
-int OpenRegister(const std::string& file) {
-  if (file == "-") return STDIN_FILENO;
+FileDescriptor OpenRegister(const std::string& file) {
+  if (file == "-") return FileDescriptor(STDIN_FILENO);
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
-  return descriptor;
+  return FileDescriptor(descriptor);
 }
+
+std::string Count(std::size_t count) { return DecimalText(static_cast<std::int64_t>(count)); }
 
 int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
   RegisterSettings settings;
   settings.batch.fileName = line.registerFile;
-  settings.batch.format = line.format;
+  settings.batch.messagePrefix = kProgramPrefix;
   settings.batch.year = line.year;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
 
-  const int descriptor = OpenRegister(line.registerFile);
-  FileByteSource input(descriptor, line.registerFile);
-  RegisterSummary summary;
-  try {
-    if (line.format == OutputFormat::Workbook) {
-      WorkbookRegisterSink sink(line.output, errors);
-      summary = RunRegister(input, settings, sink);
-    } else {
-      TextRegisterSink sink(line.format, out, errors);
-      summary = RunRegister(input, settings, sink);
-    }
-  } catch (...) {
-    if (descriptor != STDIN_FILENO) close(descriptor);
-    throw;
-  }
-  if (descriptor != STDIN_FILENO) close(descriptor);
+  const FileDescriptor descriptor = OpenRegister(line.registerFile);
+  FileByteSource input(descriptor.Get(), line.registerFile);
+  const std::vector<Column> columns = ScheduleOutputColumns(true);
+  const auto writer = MakeRowWriter(line.format, columns, out, line.output);
+  const RegisterSummary summary = RunRegister(input, settings, *writer, errors);
 
   int status = kSuccess;
-  if (!summary.totalsOverflow.empty()) {
-    Report(errors, "Total: " + summary.totalsOverflow);
+  if (summary.totalsOverflow) {
+    Report(errors, "Total: " + *summary.totalsOverflow);
     status = kFailedRun;
   }
   if (summary.failed > 0) {
-    Report(errors, std::to_string(summary.failed) + " of " + std::to_string(summary.assets) +
-                       " assets failed");
+    Report(errors, Count(summary.failed) + " of " + Count(summary.assets) + " assets failed");
     status = kFailedRun;
   }
   return status;
+}
+
+int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      out.Write(HelpText());
+      return kSuccess;
+    case CommandLine::Action::Version:
+      out.Write(std::string("depreciation-schedule ") + DEPRECIATION_VERSION + "\n");
+      return kSuccess;
+    case CommandLine::Action::Schedule:
+      return RunSchedule(line, out, errors);
+    case CommandLine::Action::Register:
+      return RunRegisterCommand(line, out, errors);
+  }
+  return kFailedRun;
 }
 
 }  // namespace
@@ -110,29 +112,25 @@ int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const Out
 int RunCommandLine(int argc, char** argv) {
   const OutputFile out(STDOUT_FILENO, "standard output");
   const OutputFile errors(STDERR_FILENO, "standard error");
+  // Each kind of failure has its exit status here, and only here.
   try {
-    const CommandLine line = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
-    switch (line.action) {
-      case CommandLine::Action::Help:
-        out.Write(HelpText());
-        return kSuccess;
-      case CommandLine::Action::Version:
-        out.Write(std::string("depreciation-schedule ") + DEPRECIATION_VERSION + "\n");
-        return kSuccess;
-      case CommandLine::Action::Schedule:
-        return RunSchedule(line, out, errors);
-      case CommandLine::Action::Register:
-        return RunRegisterCommand(line, out, errors);
-    }
+    return Run(ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)), out, errors);
   } catch (const UsageError& error) {
     Report(errors, error.what());
     return kUsageError;
+  } catch (const InputError& error) {
+    Report(errors, error.what());
+    return kFailedRun;
+  } catch (const OutputError& error) {
+    Report(errors, error.what());
+    return kFailedRun;
+  } catch (const std::bad_alloc&) {
+    Report(errors, "out of memory");
+    return kFailedRun;
   } catch (const std::exception& error) {
-    // A failed write or read, or no memory left.
     Report(errors, error.what());
     return kFailedRun;
   }
-  return kFailedRun;
 }
 
 }  // namespace depreciation

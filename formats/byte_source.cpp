@@ -15,7 +15,7 @@ std::size_t FileByteSource::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(descriptor_, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw OutputError("cannot read " + name_ + ": " + std::strerror(errno));
+    if (errno != EINTR) throw InputError("cannot read " + name_ + ": " + std::strerror(errno));
   }
 }
 

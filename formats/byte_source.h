@@ -15,7 +15,7 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
-// Reads a file descriptor; OutputError naming the file when a read fails.
+// Reads a file descriptor; InputError naming the file when a read fails.
 class FileByteSource final : public ByteSource {
  public:
   FileByteSource(int descriptor, std::string name)

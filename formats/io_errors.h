@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line's own failures, apart from a failed calculation: a usage error (exit status 2)
-// and output that could not be written (exit status 1).
+// Failures apart from a failed calculation: a command line or input the program cannot work from,
+// input that could not be read, and output that could not be written. The command line maps each
+// kind to its exit status in one place.
 #pragma once
 
 #include <stdexcept>
@@ -14,7 +15,13 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Output that could not be written or input that could not be read once output had begun.
+// Input that could not be read.
+class InputError : public std::runtime_error {
+ public:
+  explicit InputError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Output that could not be written.
 class OutputError : public std::runtime_error {
  public:
   explicit OutputError(const std::string& message) : std::runtime_error(message) {}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole blocks of output written to a file descriptor: one write call a block, as long as the
-// kernel takes the block whole.
+// Where output goes, a block at a time; a file descriptor takes each block in one write call, as
+// long as the kernel takes it whole.
 #pragma once
 
 #include <string>
@@ -8,13 +8,19 @@
 
 namespace depreciation {
 
-class OutputFile {
+class Output {
+ public:
+  virtual ~Output() = default;
+  // Writes all of `block`; OutputError naming the output and the cause when that fails.
+  virtual void Write(std::string_view block) const = 0;
+};
+
+class OutputFile final : public Output {
  public:
   // `name` names the file in messages ("standard output").
   OutputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
 
-  // Writes all of `block`; OutputError naming the file and the cause when that fails.
-  void Write(std::string_view block) const;
+  void Write(std::string_view block) const override;
 
  private:
   int descriptor_;

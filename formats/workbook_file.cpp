@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "amount.h"
+#include "int16_conversions.h"
 #include "io_errors.h"
 #include "utf8_text.h"
 
@@ -35,10 +34,10 @@ std::string TemporaryFileBeside(const std::string& path) {
 
 }  // namespace
 
-WorkbookFile::WorkbookFile(std::string path, std::vector<WorkbookColumn> columns)
+WorkbookFile::WorkbookFile(std::string path, std::span<const Column> columns)
     : library_(XlsxLibrary::Get()),
       path_(std::move(path)),
-      columns_(std::move(columns)),
+      columns_(columns),
       widths_(columns_.size(), 0) {
   temporaryPath_ = TemporaryFileBeside(path_);
   lxw_workbook_options options{};
@@ -85,42 +84,30 @@ void WorkbookFile::Check(lxw_error error) const {
   }
 }
 
-void WorkbookFile::StartRow() {
+void WorkbookFile::AddRow(std::span<const Cell> cells) {
   if (row_ + 1 >= LXW_ROW_MAX) {
     throw OutputError("cannot write " + path_ + ": a sheet holds at most " +
-                      std::to_string(LXW_ROW_MAX - 1) + " rows below its headings");
+                      DecimalText(LXW_ROW_MAX - 1) + " rows below its headings");
   }
   ++row_;
+  for (std::size_t column = 0; column < cells.size() && column < columns_.size(); ++column) {
+    AddCell(column, cells[column]);
+  }
 }
 
-void WorkbookFile::AddCell(std::size_t column, std::string_view text) {
-  if (text.empty() || column >= columns_.size()) return;
-  widths_[column] = std::max(widths_[column], DisplayWidth(text));
+void WorkbookFile::AddCell(std::size_t column, const Cell& cell) {
+  if (cell.text.empty()) return;
+  widths_[column] = std::max(widths_[column], DisplayWidth(cell.text));
   const auto sheetColumn = static_cast<lxw_col_t>(column);
-  switch (columns_[column].type) {
-    case CellType::Text:
-      cellText_.assign(text);
-      Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cellText_.c_str(), nullptr));
-      break;
-    case CellType::WholeNumber: {
-      long number = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-      if (error != std::errc() || end != text.data() + text.size()) {
-        cellText_.assign(text);  // not a whole number after all: kept as it reads
-        Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cellText_.c_str(), nullptr));
-      } else {
-        Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn, static_cast<double>(number),
-                                            nullptr));
-      }
-      break;
-    }
-    case CellType::Amount: {
-      const Amount amount = ReadAmount(text, columns_[column].heading);
-      Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
-                                          static_cast<double>(amount.Cents()) / kCentsPerUnit,
-                                          amountFormat_));
-      break;
-    }
+  if (!cell.number) {
+    Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cell.text.c_str(), nullptr));
+  } else if (columns_[column].kind == CellKind::Amount) {
+    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
+                                        static_cast<double>(*cell.number) / kCentsPerUnit,
+                                        amountFormat_));
+  } else {
+    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
+                                        static_cast<double>(*cell.number), nullptr));
   }
 }
 

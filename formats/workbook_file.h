@@ -6,57 +6,46 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "row_batch.h"
+#include "schedule_columns.h"
 #include "xlsx_library.h"
 
 namespace depreciation {
 
-enum class CellType { Text, WholeNumber, Amount };
-
-struct WorkbookColumn {
-  std::string_view heading;
-  CellType type;
-};
-
 class WorkbookFile {
  public:
   // OutputError when the temporary file or the workbook cannot be made.
-  WorkbookFile(std::string path, std::vector<WorkbookColumn> columns);
+  WorkbookFile(std::string path, std::span<const Column> columns);
   ~WorkbookFile();
   WorkbookFile(const WorkbookFile&) = delete;
   WorkbookFile& operator=(const WorkbookFile&) = delete;
 
-  // A row of one cell per column, as text: an empty cell stays blank. OutputError past the
-  // last row a sheet can hold.
-  template <typename Cells>
-  void AddRow(const Cells& cells) {
-    StartRow();
-    std::size_t column = 0;
-    for (const auto& cell : cells) AddCell(column++, cell);
-  }
+  // A row of one cell per column: a number where the cell has one, else its text; an empty cell
+  // stays blank. OutputError past the last row a sheet can hold.
+  void AddRow(std::span<const Cell> cells);
 
   // Closes the workbook and renames it to its path; OutputError when that fails.
   void Commit();
 
  private:
   void WriteHeadings();
-  void StartRow();
-  void AddCell(std::size_t column, std::string_view text);
+  void AddCell(std::size_t column, const Cell& cell);
   void Check(lxw_error error) const;
 
   const XlsxLibrary& library_;
   std::string path_;
   std::string temporaryPath_;
-  std::vector<WorkbookColumn> columns_;
+  std::span<const Column> columns_;
   std::vector<std::size_t> widths_;
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* amountFormat_ = nullptr;
   lxw_row_t row_ = 0;
-  std::string cellText_;
 };
 
 }  // namespace depreciation

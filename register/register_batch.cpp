@@ -3,22 +3,19 @@
 
 #include "calculate_schedule.h"
 #include "errors.h"
-#include "text_table.h"
+#include "int16_conversions.h"
+#include "schedule_rows.h"
 
 namespace depreciation {
 namespace {
 
-constexpr std::string_view kProgramPrefix = "depreciation-schedule: ";
-// Twenty rows of eighty bytes: room for most assets' rows, so that a batch's text seldom grows.
-constexpr std::size_t kCsvBytesPerAssetGuess = 1600;
-
 void Report(const BatchSettings& settings, const AssetRecord& asset, std::string_view kind,
             std::string_view message, BatchResult& result) {
   std::string& out = result.messages;
-  out += kProgramPrefix;
+  out += settings.messagePrefix;
   out += settings.fileName;
   out += ':';
-  out += std::to_string(asset.line);
+  out += DecimalText(asset.line);
   out += ": asset ";
   out += Quoted(asset.name);
   out += ": ";
@@ -29,68 +26,58 @@ void Report(const BatchSettings& settings, const AssetRecord& asset, std::string
   ++result.failed;
 }
 
-void AddToTotals(const RowCells& cells, YearTotals& totals) {
-  if (!totals.overflow.empty()) return;
+// Sums that overflow leave the totals as they were and keep the first message.
+template <typename Sum>
+void Summing(YearTotals& totals, Sum&& sum) {
+  if (totals.overflow) return;
   try {
-    totals.broughtForward += ReadAmount(cells[kBroughtForward], "B/F");
-    totals.depreciation += ReadAmount(cells[kDepreciation], "Depreciation");
-    totals.accumulate += ReadAmount(cells[kAccumulate], "Accumulate");
-    totals.carriedForward += ReadAmount(cells[kCarriedForward], "C/F");
+    YearTotals next = totals;
+    sum(next);
+    totals = next;
   } catch (const ScheduleError& error) {
     totals.overflow = error.what();
   }
 }
 
-void KeepRow(const std::string& name, const RowCells& cells, const BatchSettings& settings,
-             BatchResult& result) {
-  if (settings.format == OutputFormat::Csv) {
-    AppendCsvField(result.csv, name);
-    for (const std::string& cell : cells) {
-      result.csv += ',';
-      AppendCsvField(result.csv, cell);
-    }
-    result.csv += '\n';
-    return;
-  }
-  RegisterRow& row = result.rows.emplace_back();
-  row[0] = name;
-  std::copy(cells.begin(), cells.end(), row.begin() + 1);
-}
-
 }  // namespace
 
-void YearTotals::Add(const YearTotals& other) {
-  if (overflow.empty()) overflow = other.overflow;
-  if (!overflow.empty()) return;
-  try {
-    broughtForward += other.broughtForward;
-    depreciation += other.depreciation;
-    accumulate += other.accumulate;
-    carriedForward += other.carriedForward;
-  } catch (const ScheduleError& error) {
-    overflow = error.what();
-  }
+void YearTotals::Add(const RowFigures& row) {
+  Summing(*this, [&](YearTotals& sums) {
+    sums.broughtForward += row.broughtForward;
+    sums.depreciation += row.depreciation;
+    sums.accumulate += row.accumulate;
+    sums.carriedForward += row.carriedForward;
+  });
 }
 
-RegisterRow YearTotals::Row() const {
-  return {"Total",
-          "",
-          FormatAmount(broughtForward),
-          "",
-          FormatAmount(depreciation),
-          FormatAmount(accumulate),
-          FormatAmount(carriedForward)};
+void YearTotals::Add(const YearTotals& other) {
+  if (!overflow) overflow = other.overflow;
+  Summing(*this, [&](YearTotals& sums) {
+    sums.broughtForward += other.broughtForward;
+    sums.depreciation += other.depreciation;
+    sums.accumulate += other.accumulate;
+    sums.carriedForward += other.carriedForward;
+  });
+}
+
+void YearTotals::FillRow(std::span<Cell> cells) const {
+  const auto amount = [&](std::size_t column, Amount sum) {
+    cells[column].text = FormatAmount(sum);
+    cells[column].number = sum.Cents();
+  };
+  cells[0].text = "Total";
+  amount(1 + kBroughtForward, broughtForward);
+  amount(1 + kDepreciation, depreciation);
+  amount(1 + kAccumulate, accumulate);
+  amount(1 + kCarriedForward, carriedForward);
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
                   MemoryList& list, BatchResult& result) {
-  if (settings.format == OutputFormat::Csv && !settings.year) {
-    result.csv.reserve(assets.size() * kCsvBytesPerAssetGuess);
-  }
   for (const AssetRecord& asset : assets) {
     ++result.assets;
-    if (!asset.fault.empty()) {
-      Report(settings, asset, KindName(ErrorKind::Conversion), asset.fault, result);
+    if (asset.fault) {
+      Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, result);
       continue;
     }
     FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
@@ -101,10 +88,11 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
       continue;
     }
     for (int position = 1; position <= list.Count(); ++position) {
-      const RowCells& cells = list.Cells(position);
-      if (settings.year && cells[0] != *settings.year) continue;
-      if (settings.year) AddToTotals(cells, result.totals);
-      KeepRow(asset.name, cells, settings, result);
+      if (settings.year && list.Figures(position).year != *settings.year) continue;
+      if (settings.year) result.totals.Add(list.Figures(position));
+      const std::span<Cell> row = result.rows.AddRow();
+      row[0].text = asset.name;
+      FillScheduleRow(list, position, row.subspan(1));
     }
   }
 }

@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A batch of register assets worked out on one worker thread: each asset exactly as a single
-// run works it out, its rows kept or its failure reported.
+// run works it out, its rows kept as typed cells or its failure reported.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "amount.h"
 #include "memory_list.h"
-#include "output_format.h"
 #include "register_columns.h"
+#include "row_writer.h"
 
 namespace depreciation {
-
-inline constexpr std::size_t kRegisterCellCount = 7;
-inline constexpr std::array<std::string_view, kRegisterCellCount> kRegisterHeadings{
-    "Asset", "Year", "B/F", "Day", "Depreciation", "Accumulate", "C/F"};
-using RegisterRow = std::array<std::string, kRegisterCellCount>;
 
 // The exact sums of the amount columns of the rows written.
 struct YearTotals {
@@ -28,29 +22,31 @@ struct YearTotals {
   Amount depreciation;
   Amount accumulate;
   Amount carriedForward;
-  std::string overflow;  // the message of a sum past the range of amounts; empty if none
+  std::optional<std::string> overflow;  // the message of a sum past the range of amounts
 
+  void Add(const RowFigures& row);
   void Add(const YearTotals& other);
   // The Total row: "Total", then the sums, Year and Day empty.
-  RegisterRow Row() const;
+  void FillRow(std::span<Cell> cells) const;
 };
 
 struct BatchSettings {
-  std::string fileName;  // as messages name the register
-  OutputFormat format = OutputFormat::Table;
-  std::optional<std::string> year;  // only the rows of this Year, as the Year cell reads
+  std::string fileName;       // as messages name the register
+  std::string messagePrefix;  // what every message line begins with
+  std::optional<int> year;    // only the rows of this Year
 };
 
 struct BatchResult {
-  std::string csv;                // the rows as CSV lines, for the CSV format
-  std::vector<RegisterRow> rows;  // the rows as cells, for the other formats
-  std::string messages;           // one line for each asset that failed
+  RowBatch rows;
+  EncodedRows encoded;   // the rows as the writer takes them
+  std::string messages;  // one line for each asset that failed
   std::size_t assets = 0;
   std::size_t failed = 0;
   YearTotals totals;
 };
 
-// Works out every asset of `assets` in order; `list` is working memory, reused between batches.
+// Works out every asset of `assets` in order into `result`, whose rows have the register's
+// columns; `list` is working memory, reused between batches.
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
                   MemoryList& list, BatchResult& result);
 

@@ -5,20 +5,18 @@
 #include <array>
 #include <cctype>
 
-#include "io_errors.h"
 #include "errors.h"
+#include "field_names.h"
+#include "int16_conversions.h"
+#include "io_errors.h"
+#include "text_scan.h"
 #include "utf8_text.h"
 
 namespace depreciation {
 namespace {
 
-constexpr std::string_view kDefaultLifeTime = "5";
-
 std::string Normalised(std::string_view heading) {
-  const std::size_t first = heading.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  heading = heading.substr(first, heading.find_last_not_of(" \t") - first + 1);
-  std::string lower(heading);
+  std::string lower(TrimBlanks(heading));
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower;
@@ -28,7 +26,7 @@ std::string Normalised(std::string_view heading) {
 
 RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view fileName)
     : fieldCount_(headings.fields.size()) {
-  const std::string where = std::string(fileName) + ":" + std::to_string(headings.line) + ": ";
+  const std::string where = std::string(fileName) + ":" + DecimalText(headings.line) + ": ";
   if (!headings.fault.empty()) throw UsageError(where + "the headings: " + headings.fault);
   struct Wanted {
     std::array<std::string_view, 2> names;
@@ -70,14 +68,15 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   const auto& fields = record.fields;
   asset.line = record.line;
   asset.name = asset_ < fields.size() ? fields[asset_] : std::string();
-  asset.fault.clear();
+  asset.fault.reset();
   if (!record.fault.empty()) {
     asset.fault = "malformed record: " + record.fault;
     return;
   }
   if (fields.size() != fieldCount_) {
-    asset.fault = "malformed record: " + std::to_string(fields.size()) + " fields, but " +
-                  std::to_string(fieldCount_) + " headings";
+    asset.fault = "malformed record: " + DecimalText(static_cast<std::int64_t>(fields.size())) +
+                  " fields, but " + DecimalText(static_cast<std::int64_t>(fieldCount_)) +
+                  " headings";
     return;
   }
   if (!std::all_of(fields.begin(), fields.end(), IsValidUtf8)) {
@@ -86,7 +85,7 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   }
   asset.purchaseDate = fields[purchaseDate_];
   asset.value = fields[value_];
-  asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTime);
+  asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
 }
 
 }  // namespace depreciation

@@ -18,7 +18,7 @@ struct AssetRecord {
   std::string purchaseDate;
   std::string value;
   std::string lifeTime;
-  std::string fault;  // a malformed record: what is wrong; empty otherwise
+  std::optional<std::string> fault;  // what makes a malformed record malformed
 };
 
 class RegisterColumns {
@@ -28,7 +28,7 @@ class RegisterColumns {
   // malformed or not UTF-8, or a required heading is missing or given twice.
   RegisterColumns(const CsvRecord& headings, std::string_view fileName);
 
-  // The asset texts of `record`; without a life column every life text is "5", the window's.
+  // The asset texts of `record`; without a life column every life text is the window's default.
   void Extract(const CsvRecord& record, AssetRecord& asset) const;
 
  private:

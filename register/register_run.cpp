@@ -8,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "io_errors.h"
 #include "csv_reader.h"
+#include "io_errors.h"
+#include "output_columns.h"
 #include "register_columns.h"
 
 namespace depreciation {
@@ -22,11 +23,12 @@ constexpr std::size_t kAssetsPerBatch = 256;
 class Pipeline {
  public:
   Pipeline(CsvReader& reader, const RegisterColumns& columns, const RegisterSettings& settings,
-           RegisterSink& sink)
+           RowWriter& writer, const Output& errors)
       : reader_(reader),
         columns_(columns),
         settings_(settings),
-        sink_(sink),
+        writer_(writer),
+        errors_(errors),
         batchesAhead_(2 * static_cast<std::size_t>(settings.jobs)) {}
 
   RegisterSummary Run() {
@@ -44,7 +46,8 @@ class Pipeline {
     }
     if (failure_) std::rethrow_exception(failure_);
     summary.totalsOverflow = totals.overflow;
-    sink_.Finish(settings_.batch.year ? &totals : nullptr);
+    if (settings_.batch.year && !totals.overflow) WriteTotal(totals);
+    writer_.Finish();
     return summary;
   }
 
@@ -53,6 +56,14 @@ class Pipeline {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
     changed_.notify_all();
+  }
+
+  void WriteTotal(const YearTotals& totals) {
+    RowBatch rows(columnCount_);
+    totals.FillRow(rows.AddRow());
+    EncodedRows encoded;
+    writer_.Encode(rows, encoded);
+    writer_.Write(encoded);
   }
 
   void Fail(std::exception_ptr failure) {
@@ -72,13 +83,14 @@ class Pipeline {
       if (stopping_) return;
       const auto found = finished_.find(nextWrite_);
       if (found == finished_.end()) return;  // every batch is written
-      const BatchResult batch = std::move(found->second);
+      BatchResult batch = std::move(found->second);
       finished_.erase(found);
       lock.unlock();
       summary.assets += batch.assets;
       summary.failed += batch.failed;
       totals.Add(batch.totals);
-      sink_.Write(batch);
+      writer_.Write(batch.encoded);
+      if (!batch.messages.empty()) errors_.Write(batch.messages);
       lock.lock();
       ++nextWrite_;
       changed_.notify_all();
@@ -125,8 +137,10 @@ class Pipeline {
       if (inputEnded_) changed_.notify_all();
       lock.unlock();
       BatchResult result;
+      result.rows = RowBatch(columnCount_);
       try {
         WorkOutBatch(batch, settings_.batch, list, result);
+        writer_.Encode(result.rows, result.encoded);
       } catch (...) {
         Fail(std::current_exception());
         return;
@@ -140,7 +154,9 @@ class Pipeline {
   CsvReader& reader_;
   const RegisterColumns& columns_;
   const RegisterSettings& settings_;
-  RegisterSink& sink_;
+  RowWriter& writer_;
+  const Output& errors_;
+  const std::size_t columnCount_ = ScheduleOutputColumns(true).size();
   const std::size_t batchesAhead_;
 
   std::mutex mutex_;
@@ -156,20 +172,20 @@ class Pipeline {
 
 }  // namespace
 
-RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings,
-                            RegisterSink& sink) {
+RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
+                            const Output& errors) {
   CsvReader reader(input);
   CsvRecord headings;
   bool found = false;
   try {
     found = reader.Next(headings);
-  } catch (const OutputError& error) {
+  } catch (const InputError& error) {
     throw UsageError(error.what());
   }
   if (!found) throw UsageError(settings.batch.fileName + ": no headings: the file is empty");
   const RegisterColumns columns(headings, settings.batch.fileName);
-  sink.Begin();
-  Pipeline pipeline(reader, columns, settings, sink);
+  writer.Begin();
+  Pipeline pipeline(reader, columns, settings, writer, errors);
   return pipeline.Run();
 }
 

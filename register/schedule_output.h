@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One asset's schedule rows as text for a terminal (an aligned table) or a spreadsheet (CSV).
+// One asset's schedule rows written through the writer of an output format.
 #pragma once
 
-#include <string>
-
 #include "memory_list.h"
+#include "row_writer.h"
 
 namespace depreciation {
 
-// The six headings and the cells, Year left-aligned and the rest right-aligned, one row a line.
-std::string ScheduleTable(const MemoryList& list);
-
-// RFC 4180 with LF line ends: the heading line, then one line per row; a cell holding a comma,
-// a quote or a line end is quoted.
-std::string ScheduleCsv(const MemoryList& list);
+// Every row of `list`, with the schedule's columns, then the writer finished.
+void WriteSchedule(const MemoryList& list, RowWriter& writer);
 
 }  // namespace depreciation

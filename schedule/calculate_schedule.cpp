@@ -34,6 +34,17 @@ auto Guarded(Operation&& operation, Describe&& describe) {
   }
 }
 
+// Runs a conversion of a field's text; an error it raises blames that field.
+template <typename Conversion>
+auto Blaming(InputField field, Conversion&& conversion) {
+  try {
+    return conversion();
+  } catch (ScheduleError& error) {
+    error.Blame(field);
+    throw;
+  }
+}
+
 // The fields and the list as the calculation sees them: any failure of theirs is a control
 // error, and every cell access asks the list for its row anew.
 class Surroundings {
@@ -153,34 +164,45 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
   // Emptied first, so that a run failing later never leaves the previous schedule.
   io.Clear();
 
-  const Amount assetValue = ReadAmount(io.ValueText(), kValueField);
+  const std::string firstValueText = io.ValueText();
+  const Amount assetValue =
+      Blaming(InputField::Value, [&] { return ReadAmount(firstValueText, kValueField); });
   const std::string purchaseDateText = io.PurchaseDateText();
-  std::int16_t currentYear =
-      static_cast<std::int16_t>(Year(DateValue(purchaseDateText, kPurchaseDateField)));
+  std::int16_t currentYear = Blaming(InputField::PurchaseDate, [&] {
+    return static_cast<std::int16_t>(Year(DateValue(purchaseDateText, kPurchaseDateField)));
+  });
 
   const std::string valueText = io.ValueText();
   const std::string lifeText = io.LifeTimeText();
-  const Amount chargedValue = ReadAmount(valueText, kValueField);
-  const std::int64_t lifeYears = LifeTimeYears(lifeText);
-  if (lifeYears == 0) {
-    throw FloatingPointError(FieldText(kValueField, valueText) + " divided by " +
-                             FieldText(kLifeTimeField, lifeText) + ": division by zero");
-  }
+  const Amount chargedValue =
+      Blaming(InputField::Value, [&] { return ReadAmount(valueText, kValueField); });
+  const std::int64_t lifeYears = Blaming(InputField::LifeTime, [&] {
+    const std::int64_t years = LifeTimeYears(lifeText);
+    if (years == 0) {
+      throw FloatingPointError(FieldText(kValueField, valueText) + " divided by " +
+                               FieldText(kLifeTimeField, lifeText) + ": division by zero");
+    }
+    return years;
+  });
   const Amount annualCharge = ProRata(chargedValue, 1, lifeYears);
 
   LifeTimeReading lifeTime;
   const std::string lastRowLifeText = io.LifeTimeText();
-  const std::int16_t lastRowNumber = ToInt16(
-      lifeTime.PlusOne(lastRowLifeText), FieldText(kLifeTimeField, lastRowLifeText) + " plus 1");
+  const std::int16_t lastRowNumber = Blaming(InputField::LifeTime, [&] {
+    return ToInt16(lifeTime.PlusOne(lastRowLifeText),
+                   FieldText(kLifeTimeField, lastRowLifeText) + " plus 1");
+  });
   io.Reserve(std::min<int>(lastRowNumber, kLastYear - currentYear + 1));
 
   std::int16_t rowNumber = 1;
   Amount accumulated;
   while (rowNumber <= lastRowNumber) {
     if (currentYear > kLastYear) {
-      throw ConversionError(std::string(kLifeTimeField) + ": " + Quoted(lastRowLifeText) +
-                            " from " + FieldText(kPurchaseDateField, purchaseDateText) +
-                            " runs past the year " + DecimalText(kLastYear));
+      ConversionError pastLastYear(std::string(kLifeTimeField) + ": " + Quoted(lastRowLifeText) +
+                                   " from " + FieldText(kPurchaseDateField, purchaseDateText) +
+                                   " runs past the year " + DecimalText(kLastYear));
+      pastLastYear.Blame(InputField::LifeTime);
+      throw pastLastYear;
     }
     const Date startOfYear = StartOfYear(currentYear);
     const Date endOfYear = EndOfYear(currentYear);
@@ -193,7 +215,9 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
     io.SetCell(rowNumber, kBroughtForward, FormatAmount(figures.broughtForward));
 
     if (rowNumber == 1) {
-      const Date purchaseDate = DateValue(io.PurchaseDateText(), kPurchaseDateField);
+      const std::string dateText = io.PurchaseDateText();
+      const Date purchaseDate = Blaming(InputField::PurchaseDate,
+                                        [&] { return DateValue(dateText, kPurchaseDateField); });
       io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(purchaseDate, endOfYear) + 1));
       figures.days = DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
       // The divisor follows the purchase year, even for a purchase after 29 February.
@@ -201,9 +225,14 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
       io.SetCell(rowNumber, kDepreciation,
                  FormatAmount(WithinBalance(ProRata(annualCharge, figures.days, divisor),
                                             figures.broughtForward)));
-    } else if (lifeTime.PlusOne(io.LifeTimeText()) == rowNumber) {
+    } else if (const std::string rowLifeText = io.LifeTimeText();
+               Blaming(InputField::LifeTime, [&] { return lifeTime.PlusOne(rowLifeText); }) ==
+               rowNumber) {
+      const std::string dateText = io.PurchaseDateText();
       const Date anniversary =
-          AnniversaryIn(DateValue(io.PurchaseDateText(), kPurchaseDateField), currentYear);
+          AnniversaryIn(Blaming(InputField::PurchaseDate,
+                                [&] { return DateValue(dateText, kPurchaseDateField); }),
+                        currentYear);
       figures.days = DateDiffDays(startOfYear, anniversary);
       io.SetCell(rowNumber, kDay, DecimalText(figures.days));
       // The last year writes off the whole remaining balance, whatever its day count.

@@ -11,6 +11,9 @@ namespace depreciation {
 
 enum class ErrorKind { Conversion, Overflow, FloatingPoint, Control };
 
+// The input field whose text an error is about; None for a failure that is no typed text's fault.
+enum class InputField { None, PurchaseDate, Value, LifeTime };
+
 // "conversion error", "overflow error", "floating-point error" or "control error".
 std::string_view KindName(ErrorKind kind);
 
@@ -18,9 +21,13 @@ class ScheduleError : public std::runtime_error {
  public:
   ScheduleError(ErrorKind kind, const std::string& message);
   ErrorKind Kind() const noexcept { return kind_; }
+  InputField Field() const noexcept { return field_; }
+  // Set where the calculation knows which field's text it was converting.
+  void Blame(InputField field) noexcept { field_ = field; }
 
  private:
   ErrorKind kind_;
+  InputField field_ = InputField::None;
 };
 
 // A text that does not convert to the number or date asked for.

@@ -12,6 +12,7 @@
 
 #include "errors.h"
 #include "row_figures.h"
+#include "schedule_columns.h"
 
 namespace depreciation {
 
@@ -21,10 +22,6 @@ inline constexpr int kDay = 2;
 inline constexpr int kDepreciation = 3;
 inline constexpr int kAccumulate = 4;
 inline constexpr int kCarriedForward = 5;  // C/F
-
-// The headings of the six cells of a schedule row, in order.
-inline constexpr std::array<std::string_view, 6> kColumnHeadings{
-    "Year", "B/F", "Day", "Depreciation", "Accumulate", "C/F"};
 
 // The three input fields; each read returns the field's current text.
 class InputFields {

@@ -11,7 +11,6 @@
 
 namespace depreciation {
 
-inline constexpr int kCellCount = 6;
 using RowCells = std::array<std::string, kCellCount>;
 
 class MemoryList final : public ListItems {

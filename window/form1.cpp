@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "calculate_schedule.h"
-#include "field_names.h"
 #include "form1_layout.h"
 #include "form1_texts.h"
 #include "form_fields.h"
@@ -172,19 +171,16 @@ void Form1::cmdCalulate_Click() {
 }
 
 QLineEdit* Form1::FieldAtFault(const ScheduleError& error) const {
-  // A control error is the window's own fault, not a typed text's.
-  if (error.Kind() == ErrorKind::Control) return nullptr;
-  // The one arithmetic failure is the value divided by a life time of 0.
-  if (error.Kind() == ErrorKind::FloatingPoint) return cboLifeTime->lineEdit();
-  // Messages begin with the name of the field whose text they quote.
-  const std::string_view message = error.what();
-  const auto names = [&](std::string_view field) {
-    return message.starts_with(field) && message.size() > field.size() &&
-           (message[field.size()] == ':' || message[field.size()] == ' ');
-  };
-  if (names(kPurchaseDateField)) return txtPurchaseDate;
-  if (names(kValueField)) return txtValue;
-  if (names(kLifeTimeField)) return cboLifeTime->lineEdit();
+  switch (error.Field()) {
+    case InputField::PurchaseDate:
+      return txtPurchaseDate;
+    case InputField::Value:
+      return txtValue;
+    case InputField::LifeTime:
+      return cboLifeTime->lineEdit();
+    case InputField::None:
+      break;
+  }
   return nullptr;
 }
 

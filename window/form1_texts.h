@@ -7,7 +7,8 @@
 
 #include <string_view>
 
-#include "list_items.h"
+#include "field_names.h"
+#include "schedule_columns.h"
 
 namespace depreciation {
 
@@ -17,11 +18,12 @@ inline const QString kLabel1Caption = QStringLiteral("Purchase Date");
 inline const QString kLabel2Caption = QStringLiteral("Value");
 inline const QString kLabel3Caption = QStringLiteral("LifeTime(Year)");
 inline const QString kLabel4Caption = QStringLiteral("dd/mm/yyyy");
-inline const QString kInitialLifeTime = QStringLiteral("5");
+inline const QString kInitialLifeTime = QString::fromUtf8(
+    kDefaultLifeTimeText.data(), static_cast<qsizetype>(kDefaultLifeTimeText.size()));
 inline const QStringList kLifeTimeEntries{"3", "5", "10", "15", "20"};
 // The heading of a column of the schedule list.
 inline QString HeadingText(std::size_t column) {
-  const std::string_view heading = kColumnHeadings.at(column);
+  const std::string_view heading = kScheduleColumns.at(column).heading;
   return QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
 }
 

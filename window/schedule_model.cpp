@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schedule_model.h"
 
-#include <charconv>
-
 #include "form1_texts.h"
+#include "int16_conversions.h"
 
 namespace depreciation {
 namespace {
@@ -84,9 +83,8 @@ void ScheduleModel::Reserve(int rowCount) {
 }
 
 void ScheduleModel::Add(std::int16_t year) {
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, year).ptr;
-  Changing([&] { rows_.Append({digits, static_cast<std::size_t>(end - digits)}); });
+  const std::string digits = DecimalText(year);
+  Changing([&] { rows_.Append(digits); });
 }
 
 ListItem& ScheduleModel::Item(int position) {

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "byte_source.h"
-#include "io_errors.h"
 #include "csv_reader.h"
+#include "csv_writer.h"
 #include "fuzz_check.h"
+#include "io_errors.h"
+#include "output_columns.h"
 #include "register_columns.h"
 #include "register_run.h"
 
@@ -22,16 +24,10 @@ namespace {
 
 using namespace depreciation;
 
-class MemorySink final : public RegisterSink {
+class MemoryOutput final : public Output {
  public:
-  void Begin() override {}
-  void Write(const BatchResult& batch) override {
-    csv += batch.csv;
-    messages += batch.messages;
-  }
-  void Finish(const YearTotals*) override {}
-  std::string csv;
-  std::string messages;
+  void Write(std::string_view block) const override { text.append(block); }
+  mutable std::string text;
 };
 
 std::vector<std::string> Collapsed(const std::vector<std::string>& names) {
@@ -52,12 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextByteSource source(file, pieceSize);
   RegisterSettings settings;
   settings.batch.fileName = "-";
-  settings.batch.format = OutputFormat::Csv;
+  settings.batch.messagePrefix = "depreciation-schedule: ";
   settings.jobs = 2;
-  MemorySink sink;
+  MemoryOutput out;
+  MemoryOutput messages;
+  const std::vector<Column> outputColumns = ScheduleOutputColumns(true);
+  CsvWriter writer(outputColumns, out);
   RegisterSummary summary;
   try {
-    summary = RunRegister(source, settings, sink);
+    summary = RunRegister(source, settings, writer, messages);
   } catch (const UsageError&) {
     return 0;  // headings that do not do: nothing written
   }
@@ -78,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<long> failedLines;
   long previous = 0;
   std::size_t reports = 0;
-  for (std::size_t start = 0; start < sink.messages.size();) {
-    const std::size_t end = sink.messages.find('\n', start);
-    Check(end != std::string::npos, "message ends its line", sink.messages.substr(start));
-    const std::string_view line(sink.messages.data() + start, end - start);
+  for (std::size_t start = 0; start < messages.text.size();) {
+    const std::size_t end = messages.text.find('\n', start);
+    Check(end != std::string::npos, "message ends its line", messages.text.substr(start));
+    const std::string_view line(messages.text.data() + start, end - start);
     start = end + 1;
     if (!line.starts_with(prefix)) continue;  // a line break inside a name
     const long number = std::stol(std::string(line.substr(prefix.size())));
@@ -90,16 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failedLines.insert(number);
     ++reports;
   }
-  Check(reports == summary.failed, "a report for each failure", sink.messages);
+  Check(reports == summary.failed, "a report for each failure", messages.text);
 
   // The rest written: the CSV reads back, and its Asset column follows the file.
   std::vector<std::string> expectedNames;
   for (const AssetRecord& asset : assets) {
     if (failedLines.count(asset.line) == 0) expectedNames.push_back(asset.name);
   }
-  // With its heading line, as the program writes it (a name may begin with a byte-order mark).
-  const std::string csv = "Asset,Year,B/F,Day,Depreciation,Accumulate,C/F\n" + sink.csv;
-  TextByteSource written(csv);
+  TextByteSource written(out.text);
   CsvReader output(written);
   std::vector<std::string> writtenNames;
   Check(output.Next(record), "heading line", "read back");

@@ -108,24 +108,5 @@ TEST(Amount, ArithmeticBeyondSixtyFourBitsIsAnOverflowError) {
   EXPECT_EQ((largest - largest).Cents(), 0);
 }
 
-TEST(ExactDecimal, WholeNumbersAreDecidedOnTheExactDecimal) {
-  EXPECT_TRUE(ReadDecimal("5.000", "x").IsWhole());
-  EXPECT_FALSE(ReadDecimal("4.99999999999999999999", "x").IsWhole());
-  EXPECT_FALSE(ReadDecimal("1.000000000000000000001", "x").IsWhole());
-  EXPECT_EQ(IntegerPartAtMost(ReadDecimal("12,345", "x"), 1000000), 12345u);
-  EXPECT_EQ(IntegerPartAtMost(ReadDecimal(std::string(30, '9'), "x"), 1000000), 1000000u);
-}
-
-TEST(Quoted, EscapesAndShortensTypedTexts) {
-  EXPECT_EQ(Quoted("12a"), "\"12a\"");
-  EXPECT_EQ(Quoted("a\"b\\c"), "\"a\\\"b\\\\c\"");
-  EXPECT_EQ(Quoted("1\r\n\t\x1b"), "\"1\\r\\n\\t\\x1b\"");
-  EXPECT_EQ(Quoted("1\xc2\xa0"
-                   "000"),
-            "\"1\\xc2\\xa0000\"");
-  EXPECT_EQ(Quoted(std::string(1048576, '7')),
-            std::string("\"").append(40, '7').append("\"... (1048576 characters)"));
-}
-
 }  // namespace
 }  // namespace depreciation

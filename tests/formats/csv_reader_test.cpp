@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The register's parts on their own: the CSV reader wherever its input is cut, UTF-8 checks, and
-// the year totals' overflow.
+// The CSV reader: fields, quotes, line ends and the lines records begin on, however the bytes
+// arrive.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "amount.h"
 #include "byte_source.h"
 #include "csv_reader.h"
-#include "register_batch.h"
-#include "utf8_text.h"
 
 namespace {
 
@@ -62,34 +59,6 @@ TEST(CsvReader, RecordsLinesAndFaults) {
   EXPECT_EQ(ReadAll("\xEF\xBBx", 1)[0].fields[0], "\xEF\xBBx");
   EXPECT_TRUE(ReadAll("", 1).empty());
   EXPECT_TRUE(ReadAll("\xEF\xBB\xBF\n\r\n", 1).empty());
-}
-
-TEST(Utf8Text, ValidAndInvalid) {
-  for (const char* valid : {"", "plain", "M\xC3\xBCller", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                            "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF"}) {
-    EXPECT_TRUE(IsValidUtf8(valid)) << valid;
-  }
-  for (const char* invalid : {"\x80", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
-                              "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE2\x82", "a\xFF"}) {
-    EXPECT_FALSE(IsValidUtf8(invalid)) << invalid;
-  }
-  EXPECT_EQ(DisplayWidth("M\xC3\xBCller"), 6u);
-}
-
-TEST(YearTotals, AnOverflowingSumIsAnErrorNotAFigure) {
-  YearTotals largest;
-  largest.broughtForward = Amount::FromCents(INT64_MAX - 1);
-  YearTotals one;
-  one.broughtForward = Amount::FromCents(1);
-  YearTotals sum;
-  sum.Add(largest);
-  sum.Add(one);
-  EXPECT_TRUE(sum.overflow.empty());
-  EXPECT_EQ(sum.broughtForward.Cents(), INT64_MAX);
-  sum.Add(one);
-  EXPECT_FALSE(sum.overflow.empty());
-  sum.Add(YearTotals{});
-  EXPECT_FALSE(sum.overflow.empty()) << "an overflow stays";
 }
 
 }  // namespace

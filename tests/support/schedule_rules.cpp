@@ -37,6 +37,15 @@ std::string BrokenRule(const MemoryList& list, Amount value) {
         return broken("C/F has the opposite sign to the value");
       }
       previousAccumulate = accumulate;
+      if (position > list.CompletedCount()) return broken("its figures were never handed over");
+      const RowFigures& figures = list.Figures(position);
+      if (DecimalText(figures.year) != row[0] || FormatAmount(figures.broughtForward) != row[1] ||
+          DecimalText(figures.days) != row[kDay] ||
+          FormatAmount(figures.depreciation) != row[kDepreciation] ||
+          FormatAmount(figures.accumulate) != row[kAccumulate] ||
+          FormatAmount(figures.carriedForward) != row[kCarriedForward]) {
+        return broken("its figures are not the ones its cells show");
+      }
     } catch (const std::exception& error) {
       return broken(error.what());
     }

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rows as CSV (RFC 4180, LF line ends) after a heading line: workers make each batch's lines,
+// which are written in one call a batch.
+#pragma once
+
+#include "row_writer.h"
+
+namespace depreciation {
+
+class CsvWriter final : public RowWriter {
+ public:
+  CsvWriter(std::span<const Column> columns, const Output& out) : columns_(columns), out_(out) {}
+  void Encode(RowBatch& rows, EncodedRows& encoded) const override;
+  void Write(EncodedRows& encoded) override;
+  void Finish() override;
+
+ private:
+  // The heading line, before the first rows.
+  std::string& Block();
+
+  std::span<const Column> columns_;
+  const Output& out_;
+  bool headingsWritten_ = false;
+  std::string block_;
+};
+
+}  // namespace depreciation

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "row_writer.h"
+
+#include "csv_writer.h"
+#include "table_writer.h"
+#include "workbook_writer.h"
+
+namespace depreciation {
+
+std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
+                                         const Output& out, const std::string& path) {
+  switch (format) {
+    case OutputFormat::Csv:
+      return std::make_unique<CsvWriter>(columns, out);
+    case OutputFormat::Workbook:
+      return std::make_unique<WorkbookWriter>(columns, path);
+    case OutputFormat::Table:
+      break;
+  }
+  return std::make_unique<TableWriter>(columns, out);
+}
+
+}  // namespace depreciation

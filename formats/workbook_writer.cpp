@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "workbook_writer.h"
+
+#include <utility>
+
+namespace depreciation {
+
+void WorkbookWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
+  std::swap(rows, encoded.rows);
+}
+
+void WorkbookWriter::Begin() {
+  if (!workbook_) workbook_ = std::make_unique<WorkbookFile>(path_, columns_);
+}
+
+void WorkbookWriter::Write(EncodedRows& encoded) {
+  Begin();
+  const RowBatch& rows = encoded.rows;
+  for (std::size_t row = 0; row < rows.Rows(); ++row) workbook_->AddRow(rows.Row(row));
+}
+
+void WorkbookWriter::Finish() {
+  Begin();
+  workbook_->Commit();
+}
+
+}  // namespace depreciation

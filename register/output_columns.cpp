@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output_columns.h"
+
+namespace depreciation {
+
+std::vector<Column> ScheduleOutputColumns(bool withAsset) {
+  std::vector<Column> columns;
+  if (withAsset) columns.push_back(kAssetColumn);
+  columns.insert(columns.end(), kScheduleColumns.begin(), kScheduleColumns.end());
+  return columns;
+}
+
+}  // namespace depreciation
