@@ -10,7 +10,7 @@ namespace depreciation {
 namespace {
 
 void Report(const BatchSettings& settings, const AssetRecord& asset, std::string_view kind,
-            std::string_view message, BatchResult& result) {
+            std::string_view message, BatchOutcome& result) {
   std::string& out = result.messages;
   out += settings.messagePrefix;
   out += settings.fileName;
@@ -72,21 +72,32 @@ void YearTotals::FillRow(std::span<Cell> cells) const {
   amount(1 + kCarriedForward, carriedForward);
 }
 
+bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, MemoryList& list,
+                  BatchOutcome& outcome) {
+  ++outcome.assets;
+  if (asset.fault) {
+    Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, outcome);
+    return false;
+  }
+  FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+  try {
+    CalculateSchedule(inputs, list);
+  } catch (const ScheduleError& error) {
+    Report(settings, asset, KindName(error.Kind()), error.what(), outcome);
+    return false;
+  }
+  return true;
+}
+
+void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
+                        const ScheduleError& error, BatchOutcome& outcome) {
+  Report(settings, asset, KindName(error.Kind()), error.what(), outcome);
+}
+
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
                   MemoryList& list, BatchResult& result) {
   for (const AssetRecord& asset : assets) {
-    ++result.assets;
-    if (asset.fault) {
-      Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, result);
-      continue;
-    }
-    FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-    try {
-      CalculateSchedule(inputs, list);
-    } catch (const ScheduleError& error) {
-      Report(settings, asset, KindName(error.Kind()), error.what(), result);
-      continue;
-    }
+    if (!WorkOutAsset(asset, settings, list, result)) continue;
     for (int position = 1; position <= list.Count(); ++position) {
       if (settings.year && list.Figures(position).year != *settings.year) continue;
       if (settings.year) result.totals.Add(list.Figures(position));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "amount.h"
+#include "errors.h"
 #include "memory_list.h"
 #include "register_columns.h"
 #include "row_writer.h"
@@ -36,14 +37,30 @@ struct BatchSettings {
   std::optional<int> year;    // only the rows of this Year
 };
 
-struct BatchResult {
-  RowBatch rows;
-  EncodedRows encoded;   // the rows as the writer takes them
-  std::string messages;  // one line for each asset that failed
+// What every run keeps of a batch of assets: how many there were, and a message line for each
+// that failed.
+struct BatchOutcome {
+  virtual ~BatchOutcome() = default;
+  std::string messages;
   std::size_t assets = 0;
   std::size_t failed = 0;
+};
+
+struct BatchResult final : BatchOutcome {
+  RowBatch rows;
+  EncodedRows encoded;  // the rows as the writer takes them
   YearTotals totals;
 };
+
+// Works out `asset`'s schedule into `list` exactly as a single run does; false, with the failure
+// reported in `outcome`, for a malformed record or a failed calculation. Counts the asset.
+bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, MemoryList& list,
+                  BatchOutcome& outcome);
+
+// Reports `asset` as failed with `error`, after its schedule was worked out: a figure of its
+// schedule that an output cannot use.
+void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
+                        const ScheduleError& error, BatchOutcome& outcome);
 
 // Works out every asset of `assets` in order into `result`, whose rows have the register's
 // columns; `list` is working memory, reused between batches.

@@ -24,26 +24,37 @@ std::string Normalised(std::string_view heading) {
 
 }  // namespace
 
-RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view fileName)
+RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view fileName,
+                                 const ExtraColumns& extra)
     : fieldCount_(headings.fields.size()) {
   const std::string where = std::string(fileName) + ":" + DecimalText(headings.line) + ": ";
   if (!headings.fault.empty()) throw UsageError(where + "the headings: " + headings.fault);
   struct Wanted {
     std::array<std::string_view, 2> names;
+    bool asked = true;
     std::optional<std::size_t> column;
   };
-  std::array<Wanted, 4> wanted{{{{"asset", ""}, {}},
-                                {{"purchase date", ""}, {}},
-                                {{"value", ""}, {}},
-                                {{"life", "lifetime(year)"}, {}}}};
+  const std::string groupName = extra.groupHeading ? Normalised(*extra.groupHeading) : "";
+  std::array<Wanted, 7> wanted{{{{"asset", ""}, true, {}},
+                                {{"purchase date", ""}, true, {}},
+                                {{"value", ""}, true, {}},
+                                {{"life", "lifetime(year)"}, true, {}},
+                                {{"expense account", ""}, extra.accounts, {}},
+                                {{"accumulated account", ""}, extra.accounts, {}},
+                                {{groupName, ""}, extra.groupHeading.has_value(), {}}}};
   for (std::size_t column = 0; column < headings.fields.size(); ++column) {
     const std::string& heading = headings.fields[column];
     if (!IsValidUtf8(heading)) {
       throw UsageError(where + "heading " + Quoted(heading) + " is not valid UTF-8");
     }
     const std::string name = Normalised(heading);
-    for (Wanted& field : wanted) {
-      if (name.empty() || (name != field.names[0] && name != field.names[1])) continue;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      Wanted& field = wanted[i];
+      if (!field.asked || name.empty() || (name != field.names[0] && name != field.names[1])) {
+        continue;
+      }
+      // The group may be any column, one of those above too.
+      if (i + 1 == wanted.size()) groupHeading_ = TrimBlanks(heading);
       if (field.column) {
         throw UsageError(where + "heading " + Quoted(heading) +
                          " names a column that an earlier heading names already");
@@ -62,12 +73,20 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view fil
   purchaseDate_ = *wanted[1].column;
   value_ = *wanted[2].column;
   lifeTime_ = wanted[3].column;
+  expenseAccount_ = wanted[4].column;
+  accumulatedAccount_ = wanted[5].column;
+  group_ = wanted[6].column;
+  if (extra.groupHeading && !group_) {
+    throw UsageError(where + "--group-by: no heading " + Quoted(*extra.groupHeading));
+  }
 }
 
 void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const {
   const auto& fields = record.fields;
   asset.line = record.line;
   asset.name = asset_ < fields.size() ? fields[asset_] : std::string();
+  // A malformed record's group, where it has the field, still shows in a report.
+  if (group_) asset.group = *group_ < fields.size() ? fields[*group_] : std::string();
   asset.fault.reset();
   if (!record.fault.empty()) {
     asset.fault = "malformed record: " + record.fault;
@@ -86,6 +105,8 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.purchaseDate = fields[purchaseDate_];
   asset.value = fields[value_];
   asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
+  if (expenseAccount_) asset.expenseAccount = fields[*expenseAccount_];
+  if (accumulatedAccount_) asset.accumulatedAccount = fields[*accumulatedAccount_];
 }
 
 }  // namespace depreciation

@@ -23,31 +23,27 @@ constexpr std::size_t kAssetsPerBatch = 256;
 class Pipeline {
  public:
   Pipeline(CsvReader& reader, const RegisterColumns& columns, const RegisterSettings& settings,
-           RowWriter& writer, const Output& errors)
+           AssetJob& job, const Output& errors)
       : reader_(reader),
         columns_(columns),
         settings_(settings),
-        writer_(writer),
+        job_(job),
         errors_(errors),
         batchesAhead_(2 * static_cast<std::size_t>(settings.jobs)) {}
 
   RegisterSummary Run() {
     RegisterSummary summary;
-    YearTotals totals;
     {
       std::vector<std::jthread> workers;
       for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
       try {
-        WriteInOrder(summary, totals);
+        WriteInOrder(summary);
       } catch (...) {
         Stop();
         throw;
       }
     }
     if (failure_) std::rethrow_exception(failure_);
-    summary.totalsOverflow = totals.overflow;
-    if (settings_.batch.year && !totals.overflow) WriteTotal(totals);
-    writer_.Finish();
     return summary;
   }
 
@@ -58,14 +54,6 @@ class Pipeline {
     changed_.notify_all();
   }
 
-  void WriteTotal(const YearTotals& totals) {
-    RowBatch rows(columnCount_);
-    totals.FillRow(rows.AddRow());
-    EncodedRows encoded;
-    writer_.Encode(rows, encoded);
-    writer_.Write(encoded);
-  }
-
   void Fail(std::exception_ptr failure) {
     const std::lock_guard lock(mutex_);
     if (!failure_) failure_ = std::move(failure);
@@ -73,7 +61,7 @@ class Pipeline {
     changed_.notify_all();
   }
 
-  void WriteInOrder(RegisterSummary& summary, YearTotals& totals) {
+  void WriteInOrder(RegisterSummary& summary) {
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] {
@@ -83,14 +71,13 @@ class Pipeline {
       if (stopping_) return;
       const auto found = finished_.find(nextWrite_);
       if (found == finished_.end()) return;  // every batch is written
-      BatchResult batch = std::move(found->second);
+      const std::unique_ptr<BatchOutcome> batch = std::move(found->second);
       finished_.erase(found);
       lock.unlock();
-      summary.assets += batch.assets;
-      summary.failed += batch.failed;
-      totals.Add(batch.totals);
-      writer_.Write(batch.encoded);
-      if (!batch.messages.empty()) errors_.Write(batch.messages);
+      summary.assets += batch->assets;
+      summary.failed += batch->failed;
+      job_.Take(*batch);
+      if (!batch->messages.empty()) errors_.Write(batch->messages);
       lock.lock();
       ++nextWrite_;
       changed_.notify_all();
@@ -136,11 +123,9 @@ class Pipeline {
       const std::size_t index = nextRead_++;
       if (inputEnded_) changed_.notify_all();
       lock.unlock();
-      BatchResult result;
-      result.rows = RowBatch(columnCount_);
+      std::unique_ptr<BatchOutcome> result;
       try {
-        WorkOutBatch(batch, settings_.batch, list, result);
-        writer_.Encode(result.rows, result.encoded);
+        result = job_.WorkOut(batch, list);
       } catch (...) {
         Fail(std::current_exception());
         return;
@@ -154,15 +139,14 @@ class Pipeline {
   CsvReader& reader_;
   const RegisterColumns& columns_;
   const RegisterSettings& settings_;
-  RowWriter& writer_;
+  AssetJob& job_;
   const Output& errors_;
-  const std::size_t columnCount_ = ScheduleOutputColumns(true).size();
   const std::size_t batchesAhead_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   CsvRecord record_;  // the reader's scratch record, used under the mutex
-  std::map<std::size_t, BatchResult> finished_;
+  std::map<std::size_t, std::unique_ptr<BatchOutcome>> finished_;
   std::size_t nextRead_ = 0;
   std::size_t nextWrite_ = 0;
   bool inputEnded_ = false;
@@ -170,10 +154,50 @@ class Pipeline {
   std::exception_ptr failure_;
 };
 
+// The register's own output: every asset's rows, or one year's rows and their Total.
+class RegisterJob final : public AssetJob {
+ public:
+  RegisterJob(const BatchSettings& settings, RowWriter& writer)
+      : settings_(settings), writer_(writer) {}
+
+  void Begin(const RegisterColumns& /*columns*/) override { writer_.Begin(); }
+
+  std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                        MemoryList& list) const override {
+    auto result = std::make_unique<BatchResult>();
+    result->rows = RowBatch(columnCount_);
+    WorkOutBatch(assets, settings_, list, *result);
+    writer_.Encode(result->rows, result->encoded);
+    return result;
+  }
+
+  void Take(BatchOutcome& outcome) override {
+    auto& batch = static_cast<BatchResult&>(outcome);
+    totals_.Add(batch.totals);
+    writer_.Write(batch.encoded);
+  }
+
+  const YearTotals& Totals() const { return totals_; }
+
+  void WriteTotal() {
+    RowBatch rows(columnCount_);
+    totals_.FillRow(rows.AddRow());
+    EncodedRows encoded;
+    writer_.Encode(rows, encoded);
+    writer_.Write(encoded);
+  }
+
+ private:
+  const BatchSettings& settings_;
+  RowWriter& writer_;
+  const std::size_t columnCount_ = ScheduleOutputColumns(true).size();
+  YearTotals totals_;
+};
+
 }  // namespace
 
-RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
-                            const Output& errors) {
+RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, AssetJob& job,
+                          const Output& errors) {
   CsvReader reader(input);
   CsvRecord headings;
   bool found = false;
@@ -183,10 +207,20 @@ RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings,
     throw UsageError(error.what());
   }
   if (!found) throw UsageError(settings.batch.fileName + ": no headings: the file is empty");
-  const RegisterColumns columns(headings, settings.batch.fileName);
-  writer.Begin();
-  Pipeline pipeline(reader, columns, settings, writer, errors);
+  const RegisterColumns columns(headings, settings.batch.fileName, settings.columns);
+  job.Begin(columns);
+  Pipeline pipeline(reader, columns, settings, job, errors);
   return pipeline.Run();
+}
+
+RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
+                            const Output& errors) {
+  RegisterJob job(settings.batch, writer);
+  RegisterSummary summary = RunAssets(input, settings, job, errors);
+  summary.totalsOverflow = job.Totals().overflow;
+  if (settings.batch.year && !summary.totalsOverflow) job.WriteTotal();
+  writer.Finish();
+  return summary;
 }
 
 }  // namespace depreciation

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "byte_source.h"
 #include "output_file.h"
@@ -14,9 +16,24 @@
 
 namespace depreciation {
 
+// What a run does with a register's assets: works out each batch on a worker thread, then
+// takes the batches in the order of the file on one thread.
+class AssetJob {
+ public:
+  virtual ~AssetJob() = default;
+  // Once the headings are known to do, before any batch.
+  virtual void Begin(const RegisterColumns& columns) = 0;
+  // Any thread, several at once; `list` is the thread's working memory.
+  virtual std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                                MemoryList& list) const = 0;
+  // The batches in order, on one thread, before their messages are written.
+  virtual void Take(BatchOutcome& outcome) = 0;
+};
+
 struct RegisterSettings {
   BatchSettings batch;
   unsigned jobs = 1;  // worker threads
+  ExtraColumns columns;
 };
 
 struct RegisterSummary {
@@ -24,6 +41,12 @@ struct RegisterSummary {
   std::size_t failed = 0;
   std::optional<std::string> totalsOverflow;  // the message of a Total past the range of amounts
 };
+
+// Reads the register and hands its assets to `job` batch by batch, the failed assets' messages
+// to `errors`. UsageError when the input cannot be read, is empty or its headings do not do;
+// InputError when a later read fails; what `job` throws.
+RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, AssetJob& job,
+                          const Output& errors);
 
 // Writes the rows, with the register's columns, through `writer` and the failed assets'
 // messages to `errors`; with one year's rows, a Total row after them. UsageError when the input
