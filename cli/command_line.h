@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "depreciation_journal.h"
 #include "field_names.h"
+#include "journal_writer.h"
 #include "output_format.h"
 
 namespace depreciation {
 
 struct CommandLine {
-  enum class Action { Help, Version, Schedule, Register };
+  enum class Action { Help, Version, Schedule, Register, Report, Journal };
   Action action = Action::Schedule;
   // One asset
   std::string purchaseDate;
@@ -25,6 +27,11 @@ struct CommandLine {
   std::string registerFile;  // "-" is standard input
   std::optional<int> year;   // only this year's rows
   unsigned jobs = 0;         // 0: one worker per core
+  // The year-end report and journal (--year is required for them)
+  std::optional<std::string> groupBy;  // a heading of the register
+  JournalFormat journalFormat = JournalFormat::Csv;
+  std::string currency;  // empty: none
+  JournalAccounts accounts;
   // Both
   OutputFormat format = OutputFormat::Table;
   std::string output;  // the workbook's path

@@ -15,9 +15,12 @@
 #include "command_line.h"
 #include "errors.h"
 #include "file_descriptor.h"
+#include "fiscal_year.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
+#include "journal_run.h"
 #include "memory_list.h"
+#include "movement_report.h"
 #include "output_columns.h"
 #include "output_file.h"
 #include "register_run.h"
@@ -66,19 +69,16 @@ FileDescriptor OpenRegister(const std::string& file) {
 
 std::string Count(std::size_t count) { return DecimalText(static_cast<std::int64_t>(count)); }
 
-int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+RegisterSettings SettingsOf(const CommandLine& line) {
   RegisterSettings settings;
   settings.batch.fileName = line.registerFile;
   settings.batch.messagePrefix = kProgramPrefix;
   settings.batch.year = line.year;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
+  return settings;
+}
 
-  const FileDescriptor descriptor = OpenRegister(line.registerFile);
-  FileByteSource input(descriptor.Get(), line.registerFile);
-  const std::vector<Column> columns = ScheduleOutputColumns(true);
-  const auto writer = MakeRowWriter(line.format, columns, out, line.output);
-  const RegisterSummary summary = RunRegister(input, settings, *writer, errors);
-
+int StatusOf(const RegisterSummary& summary, const OutputFile& errors) {
   int status = kSuccess;
   if (summary.totalsOverflow) {
     Report(errors, "Total: " + *summary.totalsOverflow);
@@ -89,6 +89,36 @@ int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const Out
     status = kFailedRun;
   }
   return status;
+}
+
+int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+  const RegisterSettings settings = SettingsOf(line);
+  const FileDescriptor descriptor = OpenRegister(line.registerFile);
+  FileByteSource input(descriptor.Get(), line.registerFile);
+  const std::vector<Column> columns = ScheduleOutputColumns(true);
+  const auto writer = MakeRowWriter(line.format, columns, out, line.output);
+  return StatusOf(RunRegister(input, settings, *writer, errors), errors);
+}
+
+int RunReportCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+  RegisterSettings settings = SettingsOf(line);
+  settings.columns.groupHeading = line.groupBy;
+  const FiscalYear year = FiscalYearLabelled(*line.year);
+  const FileDescriptor descriptor = OpenRegister(line.registerFile);
+  FileByteSource input(descriptor.Get(), line.registerFile);
+  return StatusOf(RunMovementReport(input, settings, year, line.format, out, line.output, errors),
+                  errors);
+}
+
+int RunJournalCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+  RegisterSettings settings = SettingsOf(line);
+  settings.columns.groupHeading = line.groupBy;
+  settings.columns.accounts = true;
+  const FiscalYear year = FiscalYearLabelled(*line.year);
+  const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
+  const FileDescriptor descriptor = OpenRegister(line.registerFile);
+  FileByteSource input(descriptor.Get(), line.registerFile);
+  return StatusOf(RunJournal(input, settings, year, *writer, line.accounts, out, errors), errors);
 }
 
 int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
@@ -103,6 +133,10 @@ int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors
       return RunSchedule(line, out, errors);
     case CommandLine::Action::Register:
       return RunRegisterCommand(line, out, errors);
+    case CommandLine::Action::Report:
+      return RunReportCommand(line, out, errors);
+    case CommandLine::Action::Journal:
+      return RunJournalCommand(line, out, errors);
   }
   return kFailedRun;
 }

@@ -60,8 +60,8 @@ void JournalGroups::Merge(const JournalGroups& later) {
   }
 }
 
-std::vector<JournalEntry> JournalGroups::Entries(const FiscalYear& year) const {
-  std::vector<JournalEntry> entries;
+std::vector<JournalGroups::GroupEntry> JournalGroups::Entries(const FiscalYear& year) const {
+  std::vector<GroupEntry> entries;
   for (const Group& group : groups_) {
     if (group.stranger) {
       throw UsageError("group " + Quoted(group.name) +
@@ -73,7 +73,7 @@ std::vector<JournalEntry> JournalGroups::Entries(const FiscalYear& year) const {
   for (const Group& group : groups_) {
     const Amount charge = group.charge.Total("group " + Quoted(group.name) + ", Charge");
     if (auto entry = DepreciationEntry(year, group.name, group.accounts, charge)) {
-      entries.push_back(std::move(*entry));
+      entries.push_back({group.name, std::move(*entry)});
     }
   }
   return entries;

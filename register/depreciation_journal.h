@@ -49,7 +49,11 @@ class JournalGroups {
   // One entry per group whose charges do not sum to zero, in order. UsageError naming the first
   // group with assets of different accounts, and those assets; OverflowError naming the group
   // whose sum is beyond the range of amounts.
-  std::vector<JournalEntry> Entries(const FiscalYear& year) const;
+  struct GroupEntry {
+    std::string group;
+    JournalEntry entry;
+  };
+  std::vector<GroupEntry> Entries(const FiscalYear& year) const;
 
  private:
   struct Group {

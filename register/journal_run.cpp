@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal_run.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "int16_conversions.h"
+#include "text_scan.h"
+
+namespace depreciation {
+namespace {
+
+struct JournalBatch final : BatchOutcome {
+  std::string text;  // the entries of the batch's assets, without a group
+  JournalGroups groups;
+};
+
+class JournalJob final : public AssetJob {
+ public:
+  JournalJob(const RegisterSettings& settings, const FiscalYear& year, const JournalWriter& writer,
+             const JournalAccounts& defaults, const Output& out)
+      : settings_(settings), year_(year), writer_(writer), defaults_(defaults), out_(out) {}
+
+  void Begin(const RegisterColumns& columns) override {
+    groupHeading_ = columns.GroupHeading();
+    if (!settings_.columns.groupHeading && !writer_.Preamble().empty()) {
+      out_.Write(writer_.Preamble());
+    }
+  }
+
+  std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                        MemoryList& list) const override {
+    auto batch = std::make_unique<JournalBatch>();
+    for (const AssetRecord& asset : assets) {
+      if (!WorkOutAsset(asset, settings_.batch, list, *batch)) continue;
+      const Amount charge = ChargeOf(list);
+      const bool grouped = settings_.columns.groupHeading.has_value();
+      // Without a group, only an asset with an entry needs a name and accounts the format takes.
+      if (!grouped && charge == Amount()) continue;
+      JournalAccounts accounts;
+      try {
+        accounts = AccountsOf(asset);
+        if (!grouped) writer_.CheckName(asset.name, kAssetColumnHeading);
+      } catch (const ScheduleError& error) {
+        ReportAssetFailure(asset, settings_.batch, error, *batch);
+        continue;
+      }
+      if (grouped) {
+        batch->groups.Add(
+            asset.group, accounts, charge,
+            "asset " + Quoted(asset.name) + " (line " + DecimalText(asset.line) + ")");
+      } else if (const auto entry = DepreciationEntry(year_, asset.name, accounts, charge)) {
+        writer_.Append(batch->text, *entry);
+      }
+    }
+    return batch;
+  }
+
+  void Take(BatchOutcome& outcome) override {
+    auto& batch = static_cast<JournalBatch&>(outcome);
+    if (!batch.text.empty()) out_.Write(batch.text);
+    groups_.Merge(batch.groups);
+  }
+
+  // With a group, the groups' entries, each group's name checked before any is written.
+  void WriteGroups() const {
+    std::string text(writer_.Preamble());
+    for (const auto& [group, entry] : groups_.Entries(year_)) {
+      try {
+        writer_.CheckName(group, groupHeading_);
+      } catch (const ScheduleError& error) {
+        throw ConversionError(settings_.batch.fileName + ": group " + Quoted(group) + ": " +
+                              error.what());
+      }
+      writer_.Append(text, entry);
+    }
+    out_.Write(text);
+  }
+
+ private:
+  static constexpr std::string_view kAssetColumnHeading = "Asset";
+
+  Amount ChargeOf(const MemoryList& list) const {
+    for (int position = 1; position <= list.CompletedCount(); ++position) {
+      const RowFigures& row = list.Figures(position);
+      if (row.year == year_.label) return row.depreciation;
+    }
+    return {};
+  }
+
+  // The asset's accounts, each checked; an empty cell takes the default.
+  JournalAccounts AccountsOf(const AssetRecord& asset) const {
+    JournalAccounts accounts = defaults_;
+    const std::string_view expense = TrimBlanks(asset.expenseAccount);
+    const std::string_view accumulated = TrimBlanks(asset.accumulatedAccount);
+    if (!expense.empty()) {
+      writer_.CheckAccount(expense, kExpenseAccountHeading);
+      accounts.expense = expense;
+    }
+    if (!accumulated.empty()) {
+      writer_.CheckAccount(accumulated, kAccumulatedAccountHeading);
+      accounts.accumulated = accumulated;
+    }
+    return accounts;
+  }
+
+  const RegisterSettings& settings_;
+  const FiscalYear& year_;
+  const JournalWriter& writer_;
+  const JournalAccounts& defaults_;
+  const Output& out_;
+  std::string groupHeading_;
+  JournalGroups groups_;
+};
+
+}  // namespace
+
+RegisterSummary RunJournal(ByteSource& input, const RegisterSettings& settings,
+                           const FiscalYear& year, const JournalWriter& writer,
+                           const JournalAccounts& defaults, const Output& out,
+                           const Output& errors) {
+  JournalJob job(settings, year, writer, defaults, out);
+  const RegisterSummary summary = RunAssets(input, settings, job, errors);
+  if (settings.columns.groupHeading) job.WriteGroups();
+  return summary;
+}
+
+}  // namespace depreciation
