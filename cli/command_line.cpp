@@ -218,7 +218,8 @@ std::string_view HelpText() {
    or: depreciation-schedule register FILE [--year YYYY] [--jobs N]
                              [--format table|csv|xlsx] [--output FILE]
    or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [--format table|csv|xlsx] [--output FILE]
+                             [--jobs N] [--format table|csv|xlsx]
+                             [--output FILE]
    or: depreciation-schedule journal FILE --year YYYY [--group-by HEADING]
                              [--jobs N] [--format csv|ledger|beancount]
                              [--currency CODE] [--expense-account NAME]
@@ -261,6 +262,9 @@ The year's movement of fixed assets (report) and its depreciation journal
   --accumulated-account NAME  default Assets:Accumulated-Depreciation
                     (a register's Expense Account and Accumulated Account
                     columns take precedence)
+  For example:
+    depreciation-schedule report assets.csv --year 2024 --group-by Category
+    depreciation-schedule journal assets.csv --year 2024 --format ledger
 
 Output:
   --format table    aligned columns (the default)
@@ -273,8 +277,6 @@ Examples:
   depreciation-schedule --date 15/03/2003 --value 10000 --life 5
   depreciation-schedule register assets.csv --year 2024 --format csv
   depreciation-schedule register - --format xlsx --output assets.xlsx
-  depreciation-schedule report assets.csv --year 2024 --group-by Category
-  depreciation-schedule journal assets.csv --year 2024 --format ledger
 
 Exit status: 0 when every schedule is complete; 1 when a calculation, an
 asset or a write fails (a single asset's rows worked out before its error
