@@ -15,7 +15,9 @@ from decimal import Decimal
 import openpyxl
 
 PROGRAM = sys.argv[1]
-AMOUNT_HEADINGS = {"B/F", "Depreciation", "Accumulate", "C/F"}
+AMOUNT_HEADINGS = {"B/F", "Depreciation", "Accumulate", "C/F", "Cost B/F", "Additions",
+                   "Disposals", "Cost C/F", "Depreciation B/F", "Charge", "On Disposals",
+                   "Depreciation C/F", "NBV B/F", "NBV C/F"}
 WHOLE_HEADINGS = {"Year", "Day"}
 REGISTER = (
     "Asset,Purchase Date,Value,Life\n"
@@ -81,6 +83,9 @@ with tempfile.TemporaryDirectory() as folder:
     compare("failed-single", ["--date", "15/03/9998", "--value", "1234567.89"], "", folder)
     compare("register", ["register", "-"], REGISTER, folder)
     compare("year", ["register", "-", "--year", "2004"], REGISTER, folder)
+    compare("report", ["report", "-", "--year", "2004"], REGISTER, folder)
+    compare("report-by-life", ["report", "-", "--year", "2004", "--group-by", "LIFE"], REGISTER,
+            folder)
 
     # A workbook that cannot be completed (more rows than a sheet holds) leaves nothing behind,
     # not even over an older workbook of the same name.
@@ -94,7 +99,8 @@ with tempfile.TemporaryDirectory() as folder:
            f"too-long: {failed.stderr!r}")
     expect(open(path).read() == "older workbook", "too-long: the older workbook was replaced")
     leftovers = sorted(set(os.listdir(folder)) - {"single.xlsx", "failed-single.xlsx",
-                                                  "register.xlsx", "year.xlsx", "too-long.xlsx"})
+                                                  "register.xlsx", "year.xlsx", "too-long.xlsx",
+                                                  "report.xlsx", "report-by-life.xlsx"})
     expect(leftovers == [], f"too-long: left behind {leftovers}")
 
     missing = run(["--date", "1/1/2000", "--value", "1", "--format", "xlsx", "--output",
