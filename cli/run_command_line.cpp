@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -46,7 +47,7 @@ void Report(const OutputFile& errors, std::string_view message) {
 int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
-  std::string failure;
+  std::optional<std::string> failure;
   try {
     CalculateSchedule(inputs, list);
   } catch (const ScheduleError& error) {
@@ -54,9 +55,9 @@ int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile
   }
 
   const std::vector<Column> columns = ScheduleOutputColumns(false);
-  WriteSchedule(list, *MakeRowWriter(line.format, columns, out, line.output));
-  if (failure.empty()) return kSuccess;
-  Report(errors, failure);
+  WriteSchedule(list, *MakeRowWriter(line.format, columns, out, line.output, RowFlow::Whole));
+  if (!failure) return kSuccess;
+  Report(errors, *failure);
   return kFailedRun;
 }
 
@@ -96,7 +97,7 @@ int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const Out
   const FileDescriptor descriptor = OpenRegister(line.registerFile);
   FileByteSource input(descriptor.Get(), line.registerFile);
   const std::vector<Column> columns = ScheduleOutputColumns(true);
-  const auto writer = MakeRowWriter(line.format, columns, out, line.output);
+  const auto writer = MakeRowWriter(line.format, columns, out, line.output, RowFlow::Streamed);
   return StatusOf(RunRegister(input, settings, *writer, errors), errors);
 }
 

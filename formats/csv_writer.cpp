@@ -5,32 +5,23 @@
 
 namespace depreciation {
 
-void CsvWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
+void CsvWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
   for (std::size_t row = 0; row < rows.Rows(); ++row) AppendCsvLine(encoded.bytes, rows.Row(row));
 }
 
-std::string& CsvWriter::Block() {
-  block_.clear();
-  if (!headingsWritten_) {
-    headingsWritten_ = true;
-    AppendCsvHeadings(block_, columns_);
-  }
-  return block_;
+void CsvWriter::Begin() {
+  if (headingsWritten_) return;
+  headingsWritten_ = true;
+  std::string headings;
+  AppendCsvHeadings(headings, columns_);
+  out_.Write(headings);
 }
 
 void CsvWriter::Write(EncodedRows& encoded) {
-  std::string& block = Block();
-  if (block.empty()) {
-    if (!encoded.bytes.empty()) out_.Write(encoded.bytes);
-    return;
-  }
-  block += encoded.bytes;
-  out_.Write(block);
+  Begin();
+  if (!encoded.bytes.empty()) out_.Write(encoded.bytes);
 }
 
-void CsvWriter::Finish() {
-  const std::string& block = Block();
-  if (!block.empty()) out_.Write(block);
-}
+void CsvWriter::Finish() { Begin(); }
 
 }  // namespace depreciation

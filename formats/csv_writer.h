@@ -10,18 +10,16 @@ namespace depreciation {
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter(std::span<const Column> columns, const Output& out) : columns_(columns), out_(out) {}
-  void Encode(RowBatch& rows, EncodedRows& encoded) const override;
+  void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
+  // The heading line.
+  void Begin() override;
   void Write(EncodedRows& encoded) override;
   void Finish() override;
 
  private:
-  // The heading line, before the first rows.
-  std::string& Block();
-
   std::span<const Column> columns_;
   const Output& out_;
   bool headingsWritten_ = false;
-  std::string block_;
 };
 
 }  // namespace depreciation

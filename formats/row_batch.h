@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Rows of typed cells, back to back, as the writers take them: each cell's text as shown and,
-// for a whole number or an amount, its number, so that no writer reads a text again.
+// Rows of typed cells, as the writers take them: each cell's text as shown and, for a whole
+// number or an amount, its number, so that no writer reads a text again. The texts are held back
+// to back in one store, so that a batch costs a few allocations however many rows it has.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace depreciation {
 
-struct Cell {
-  std::string text;
+class RowBatch;
+
+// One row of a batch, good while the batch is not changed.
+class RowView {
+ public:
+  RowView(const RowBatch& batch, std::size_t row) : batch_(&batch), row_(row) {}
+  std::size_t size() const;
+  std::string_view Text(std::size_t column) const;
   // A whole number, or an amount in cents; none for a text and for an empty cell.
-  std::optional<std::int64_t> number;
+  std::optional<std::int64_t> Number(std::size_t column) const;
+
+ private:
+  const RowBatch* batch_;
+  std::size_t row_;
 };
 
 class RowBatch {
@@ -23,31 +35,90 @@ class RowBatch {
   explicit RowBatch(std::size_t columns = 0) : columns_(columns) {}
 
   std::size_t Columns() const { return columns_; }
-  std::size_t Rows() const { return rows_; }
-  bool Empty() const { return rows_ == 0; }
+  std::size_t Rows() const { return columns_ == 0 ? 0 : cells_.size() / columns_; }
+  bool Empty() const { return cells_.empty(); }
 
-  // A new last row of empty cells. The cells keep their room from earlier rows.
-  std::span<Cell> AddRow() {
-    const std::size_t start = rows_ * columns_;
-    if (cells_.size() < start + columns_) cells_.resize(start + columns_);
-    ++rows_;
-    const std::span<Cell> row(cells_.data() + start, columns_);
-    for (Cell& cell : row) {
-      cell.text.clear();
-      cell.number.reset();
-    }
-    return row;
+  // The next cell of the row being filled; a row is complete after Columns() cells.
+  void Add(std::string_view text) { Push(Copied(text), text.size(), false, false, 0); }
+  void Add(std::string_view text, std::int64_t number) {
+    Push(Copied(text), text.size(), false, true, number);
   }
-  std::span<const Cell> Row(std::size_t row) const {
-    return {cells_.data() + row * columns_, columns_};
+  // The same, with a text that the caller keeps unchanged as long as the batch is used.
+  void AddBorrowed(std::string_view text) { Push(Address(text), text.size(), true, false, 0); }
+  void AddBorrowed(std::string_view text, std::int64_t number) {
+    Push(Address(text), text.size(), true, true, number);
   }
+  RowView Row(std::size_t row) const { return {*this, row}; }
+  // Room for `rows` more rows of about `textBytes` bytes of text in all, made at once.
+  void Reserve(std::size_t rows, std::size_t textBytes) {
+    cells_.reserve(cells_.size() + rows * columns_);
+    texts_.reserve(texts_.size() + textBytes);
+  }
+  // Copies of the rows of `other`, which has as many columns, after these; their texts become
+  // this batch's own.
+  void Append(const RowBatch& other);
   // Forgets the rows and keeps their room.
-  void Clear() { rows_ = 0; }
+  void Clear() {
+    cells_.clear();
+    texts_.clear();
+  }
 
  private:
+  friend class RowView;
+  struct Cell {
+    std::uintptr_t start;  // where the text begins: in texts_, or a borrowed text's address
+    std::uint32_t length;
+    bool borrowed;
+    bool hasNumber;
+    std::int64_t number;
+  };
+  std::uintptr_t Copied(std::string_view text) {
+    const std::size_t start = texts_.size();
+    texts_.append(text);
+    return start;
+  }
+  static std::uintptr_t Address(std::string_view text) {
+    return reinterpret_cast<std::uintptr_t>(text.data());
+  }
+  void Push(std::uintptr_t start, std::size_t length, bool borrowed, bool hasNumber,
+            std::int64_t number) {
+    if (length > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
+    cells_.push_back({start, static_cast<std::uint32_t>(length), borrowed, hasNumber, number});
+  }
+  const Cell& At(std::size_t row, std::size_t column) const {
+    return cells_[row * columns_ + column];
+  }
+
   std::size_t columns_;
-  std::size_t rows_ = 0;
   std::vector<Cell> cells_;
+  std::string texts_;
 };
+
+inline void RowBatch::Append(const RowBatch& other) {
+  cells_.reserve(cells_.size() + other.cells_.size());
+  for (std::size_t row = 0; row < other.Rows(); ++row) {
+    const RowView view = other.Row(row);
+    for (std::size_t column = 0; column < columns_; ++column) {
+      const std::optional<std::int64_t> number = view.Number(column);
+      if (number) {
+        Add(view.Text(column), *number);
+      } else {
+        Add(view.Text(column));
+      }
+    }
+  }
+}
+
+inline std::size_t RowView::size() const { return batch_->Columns(); }
+inline std::string_view RowView::Text(std::size_t column) const {
+  const RowBatch::Cell& cell = batch_->At(row_, column);
+  if (cell.borrowed) return {reinterpret_cast<const char*>(cell.start), cell.length};
+  return {batch_->texts_.data() + cell.start, cell.length};
+}
+inline std::optional<std::int64_t> RowView::Number(std::size_t column) const {
+  const RowBatch::Cell& cell = batch_->At(row_, column);
+  if (!cell.hasNumber) return std::nullopt;
+  return cell.number;
+}
 
 }  // namespace depreciation

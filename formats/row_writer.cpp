@@ -8,7 +8,7 @@
 namespace depreciation {
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const std::string& path) {
+                                         const Output& out, const std::string& path, RowFlow flow) {
   switch (format) {
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(columns, out);
@@ -17,7 +17,9 @@ std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Co
     case OutputFormat::Table:
       break;
   }
-  return std::make_unique<TableWriter>(columns, out);
+  return std::make_unique<TableWriter>(columns, out,
+                                       flow == RowFlow::Streamed ? TableWriter::Alignment::Streaming
+                                                                 : TableWriter::Alignment::AllRows);
 }
 
 }  // namespace depreciation

@@ -14,7 +14,7 @@
 
 namespace depreciation {
 
-// What a worker makes of a batch: its bytes for a text format, or the rows themselves.
+// What a worker makes of its rows: their bytes for a text format, or copies of the rows.
 struct EncodedRows {
   std::string bytes;
   RowBatch rows;
@@ -23,8 +23,9 @@ struct EncodedRows {
 class RowWriter {
  public:
   virtual ~RowWriter() = default;
-  // Any thread, several at once. `rows` may be left empty.
-  virtual void Encode(RowBatch& rows, EncodedRows& encoded) const = 0;
+  // Any thread, several at once: adds `rows` to `encoded`, keeping nothing of them, so that
+  // they may borrow their texts.
+  virtual void Encode(const RowBatch& rows, EncodedRows& encoded) const = 0;
   // Before the first batch: a workbook makes its file here.
   virtual void Begin() {}
   // The batches in order, on one thread.
@@ -33,8 +34,12 @@ class RowWriter {
   virtual void Finish() = 0;
 };
 
+// How rows come to a writer: as a stream of batches (a register), or as one whole (a schedule),
+// whose table lines up all its rows.
+enum class RowFlow { Streamed, Whole };
+
 // The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook to `path`.
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const std::string& path);
+                                         const Output& out, const std::string& path, RowFlow flow);
 
 }  // namespace depreciation

@@ -5,8 +5,9 @@
 
 namespace depreciation {
 
-void TableWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  std::swap(rows, encoded.rows);
+void TableWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
+  if (encoded.rows.Columns() != rows.Columns()) encoded.rows = RowBatch(rows.Columns());
+  encoded.rows.Append(rows);
 }
 
 void TableWriter::AppendPendingRows(std::string& block) {
@@ -14,18 +15,19 @@ void TableWriter::AppendPendingRows(std::string& block) {
     headingsWritten_ = true;
     columns_.AppendHeadings(block);
   }
-  for (std::size_t row = 0; row < pending_.Rows(); ++row) {
-    columns_.AppendLine(block, pending_.Row(row));
+  for (const RowBatch& rows : pending_) {
+    for (std::size_t row = 0; row < rows.Rows(); ++row) columns_.AppendLine(block, rows.Row(row));
   }
-  pending_.Clear();
+  pending_.clear();
 }
 
 void TableWriter::Write(EncodedRows& encoded) {
-  const RowBatch& rows = encoded.rows;
+  RowBatch& rows = encoded.rows;
   for (std::size_t row = 0; row < rows.Rows(); ++row) columns_.Fit(rows.Row(row));
   block_.clear();
-  if (!pending_.Empty()) AppendPendingRows(block_);
-  if (!rows.Empty()) std::swap(pending_, encoded.rows);
+  if (alignment_ == Alignment::Streaming && !pending_.empty()) AppendPendingRows(block_);
+  if (!rows.Empty()) pending_.push_back(std::move(rows));
+  rows.Clear();
   if (!block_.empty()) out_.Write(block_);
 }
 

@@ -2,25 +2,30 @@
 #include "text_table.h"
 
 #include <algorithm>
+#include <array>
 
 #include "utf8_text.h"
 
 namespace depreciation {
 namespace {
 
+// The bytes that make a CSV field need quotes, looked up in a table: a byte a step.
+constexpr std::array<bool, 256> kQuotedBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const char c : {',', '"', '\r', '\n'}) bytes[static_cast<unsigned char>(c)] = true;
+  return bytes;
+}();
+
 bool NeedsQuotes(std::string_view cell) {
-  // Not find_first_of, which looks each byte up in the set with a call of its own.
   return std::any_of(cell.begin(), cell.end(),
-                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+                     [](char c) { return kQuotedBytes[static_cast<unsigned char>(c)]; });
 }
 
-template <typename Items, typename TextOf>
-void AppendCsvItems(std::string& out, const Items& items, TextOf textOf) {
-  bool first = true;
-  for (const auto& item : items) {
-    if (!first) out += ',';
-    first = false;
-    AppendCsvField(out, textOf(item));
+template <typename TextOf>
+void AppendCsvItems(std::string& out, std::size_t count, TextOf textOf) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    AppendCsvField(out, textOf(i));
   }
   out += '\n';
 }
@@ -41,12 +46,12 @@ void AppendCsvField(std::string& out, std::string_view cell) {
   out.append(cell).append(1, '"');
 }
 
-void AppendCsvLine(std::string& out, std::span<const Cell> cells) {
-  AppendCsvItems(out, cells, [](const Cell& cell) -> std::string_view { return cell.text; });
+void AppendCsvLine(std::string& out, RowView cells) {
+  AppendCsvItems(out, cells.size(), [&](std::size_t i) { return cells.Text(i); });
 }
 
 void AppendCsvHeadings(std::string& out, std::span<const Column> columns) {
-  AppendCsvItems(out, columns, [](const Column& column) { return column.heading; });
+  AppendCsvItems(out, columns.size(), [&](std::size_t i) { return columns[i].heading; });
 }
 
 TableColumns::TableColumns(std::span<const Column> columns) : columns_(columns) {
@@ -54,9 +59,9 @@ TableColumns::TableColumns(std::span<const Column> columns) : columns_(columns) 
   for (const Column& column : columns) widths_.push_back(DisplayWidth(column.heading));
 }
 
-void TableColumns::Fit(std::span<const Cell> cells) {
+void TableColumns::Fit(RowView cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    widths_[i] = std::max(widths_[i], DisplayWidth(cells[i].text));
+    widths_[i] = std::max(widths_[i], DisplayWidth(cells.Text(i)));
   }
 }
 
@@ -84,9 +89,9 @@ void TableColumns::AppendHeadings(std::string& out) const {
   EndLine(out, lineStart);
 }
 
-void TableColumns::AppendLine(std::string& out, std::span<const Cell> cells) const {
+void TableColumns::AppendLine(std::string& out, RowView cells) const {
   const std::size_t lineStart = out.size();
-  for (std::size_t i = 0; i < cells.size(); ++i) AppendCell(out, i, cells[i].text);
+  for (std::size_t i = 0; i < cells.size(); ++i) AppendCell(out, i, cells.Text(i));
   EndLine(out, lineStart);
 }
 

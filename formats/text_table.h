@@ -17,7 +17,7 @@ namespace depreciation {
 void AppendCsvField(std::string& out, std::string_view cell);
 
 // A CSV line of the cells' texts, or of the columns' headings, ending in LF.
-void AppendCsvLine(std::string& out, std::span<const Cell> cells);
+void AppendCsvLine(std::string& out, RowView cells);
 void AppendCsvHeadings(std::string& out, std::span<const Column> columns);
 
 // Columns as wide as their widest cell so far, two blanks apart; names and years read from the
@@ -27,9 +27,9 @@ class TableColumns {
   // As wide as the headings to begin with.
   explicit TableColumns(std::span<const Column> columns);
 
-  void Fit(std::span<const Cell> cells);
+  void Fit(RowView cells);
   void AppendHeadings(std::string& out) const;
-  void AppendLine(std::string& out, std::span<const Cell> cells) const;
+  void AppendLine(std::string& out, RowView cells) const;
 
  private:
   void AppendCell(std::string& out, std::size_t column, std::string_view text) const;

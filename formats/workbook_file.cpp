@@ -84,30 +84,31 @@ void WorkbookFile::Check(lxw_error error) const {
   }
 }
 
-void WorkbookFile::AddRow(std::span<const Cell> cells) {
+void WorkbookFile::AddRow(RowView cells) {
   if (row_ + 1 >= LXW_ROW_MAX) {
     throw OutputError("cannot write " + path_ + ": a sheet holds at most " +
                       DecimalText(LXW_ROW_MAX - 1) + " rows below its headings");
   }
   ++row_;
   for (std::size_t column = 0; column < cells.size() && column < columns_.size(); ++column) {
-    AddCell(column, cells[column]);
+    AddCell(column, cells.Text(column), cells.Number(column));
   }
 }
 
-void WorkbookFile::AddCell(std::size_t column, const Cell& cell) {
-  if (cell.text.empty()) return;
-  widths_[column] = std::max(widths_[column], DisplayWidth(cell.text));
+void WorkbookFile::AddCell(std::size_t column, std::string_view text,
+                           std::optional<std::int64_t> number) {
+  if (text.empty()) return;
+  widths_[column] = std::max(widths_[column], DisplayWidth(text));
   const auto sheetColumn = static_cast<lxw_col_t>(column);
-  if (!cell.number) {
-    Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cell.text.c_str(), nullptr));
+  if (!number) {
+    cellText_.assign(text);
+    Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cellText_.c_str(), nullptr));
   } else if (columns_[column].kind == CellKind::Amount) {
-    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
-                                        static_cast<double>(*cell.number) / kCentsPerUnit,
-                                        amountFormat_));
+    Check(library_.worksheetWriteNumber(
+        sheet_, row_, sheetColumn, static_cast<double>(*number) / kCentsPerUnit, amountFormat_));
   } else {
-    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn,
-                                        static_cast<double>(*cell.number), nullptr));
+    Check(library_.worksheetWriteNumber(sheet_, row_, sheetColumn, static_cast<double>(*number),
+                                        nullptr));
   }
 }
 

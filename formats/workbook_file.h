@@ -27,14 +27,14 @@ class WorkbookFile {
 
   // A row of one cell per column: a number where the cell has one, else its text; an empty cell
   // stays blank. OutputError past the last row a sheet can hold.
-  void AddRow(std::span<const Cell> cells);
+  void AddRow(RowView cells);
 
   // Closes the workbook and renames it to its path; OutputError when that fails.
   void Commit();
 
  private:
   void WriteHeadings();
-  void AddCell(std::size_t column, const Cell& cell);
+  void AddCell(std::size_t column, std::string_view text, std::optional<std::int64_t> number);
   void Check(lxw_error error) const;
 
   const XlsxLibrary& library_;
@@ -46,6 +46,7 @@ class WorkbookFile {
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* amountFormat_ = nullptr;
   lxw_row_t row_ = 0;
+  std::string cellText_;  // a text with the NUL that the library wants after it
 };
 
 }  // namespace depreciation

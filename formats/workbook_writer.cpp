@@ -5,8 +5,9 @@
 
 namespace depreciation {
 
-void WorkbookWriter::Encode(RowBatch& rows, EncodedRows& encoded) const {
-  std::swap(rows, encoded.rows);
+void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
+  if (encoded.rows.Columns() != rows.Columns()) encoded.rows = RowBatch(rows.Columns());
+  encoded.rows.Append(rows);
 }
 
 void WorkbookWriter::Begin() {

@@ -13,7 +13,7 @@ class WorkbookWriter final : public RowWriter {
  public:
   WorkbookWriter(std::span<const Column> columns, std::string path)
       : columns_(columns), path_(std::move(path)) {}
-  void Encode(RowBatch& rows, EncodedRows& encoded) const override;
+  void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   void Begin() override;
   void Write(EncodedRows& encoded) override;
   void Finish() override;

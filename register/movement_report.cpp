@@ -59,12 +59,9 @@ class MovementReportJob final : public AssetJob {
     if (!settings_.columns.groupHeading) rows.erase(rows.begin(), rows.end() - 1);
     RowBatch batch(1 + kMovementColumnCount);
     for (const MovementRow& row : rows) {
-      const std::span<Cell> cells = batch.AddRow();
-      cells[0].text = row.group;
-      for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
-        const Amount figure = row.movement.Figures()[column];
-        cells[1 + column].text = FormatAmount(figure);
-        cells[1 + column].number = figure.Cents();
+      batch.Add(row.group);
+      for (const Amount figure : row.movement.Figures()) {
+        batch.Add(FormatAmount(figure), figure.Cents());
       }
     }
     return batch;
@@ -84,9 +81,9 @@ RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& set
                                   const std::string& path, const Output& errors) {
   MovementReportJob job(settings, year);
   const RegisterSummary summary = RunAssets(input, settings, job, errors);
-  RowBatch rows = job.Rows();
+  const RowBatch rows = job.Rows();
   const std::vector<Column> columns = job.Columns();
-  const auto writer = MakeRowWriter(format, columns, out, path);
+  const auto writer = MakeRowWriter(format, columns, out, path, RowFlow::Whole);
   writer->Begin();
   EncodedRows encoded;
   writer->Encode(rows, encoded);

@@ -60,16 +60,15 @@ void YearTotals::Add(const YearTotals& other) {
   });
 }
 
-void YearTotals::FillRow(std::span<Cell> cells) const {
-  const auto amount = [&](std::size_t column, Amount sum) {
-    cells[column].text = FormatAmount(sum);
-    cells[column].number = sum.Cents();
-  };
-  cells[0].text = "Total";
-  amount(1 + kBroughtForward, broughtForward);
-  amount(1 + kDepreciation, depreciation);
-  amount(1 + kAccumulate, accumulate);
-  amount(1 + kCarriedForward, carriedForward);
+void YearTotals::AddRow(RowBatch& rows) const {
+  const auto amount = [&](Amount sum) { rows.Add(FormatAmount(sum), sum.Cents()); };
+  rows.Add("Total");
+  rows.Add("");
+  amount(broughtForward);
+  rows.Add("");
+  amount(depreciation);
+  amount(accumulate);
+  amount(carriedForward);
 }
 
 bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, MemoryList& list,
@@ -95,16 +94,17 @@ void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
 }
 
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, BatchResult& result) {
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result) {
   for (const AssetRecord& asset : assets) {
     if (!WorkOutAsset(asset, settings, list, result)) continue;
+    rows.Clear();
     for (int position = 1; position <= list.Count(); ++position) {
       if (settings.year && list.Figures(position).year != *settings.year) continue;
       if (settings.year) result.totals.Add(list.Figures(position));
-      const std::span<Cell> row = result.rows.AddRow();
-      row[0].text = asset.name;
-      FillScheduleRow(list, position, row.subspan(1));
+      rows.AddBorrowed(asset.name);
+      AddScheduleCells(list, position, rows, CellTexts::Borrowed);
     }
+    writer.Encode(rows, result.encoded);
   }
 }
 

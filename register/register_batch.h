@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,8 @@ struct YearTotals {
 
   void Add(const RowFigures& row);
   void Add(const YearTotals& other);
-  // The Total row: "Total", then the sums, Year and Day empty.
-  void FillRow(std::span<Cell> cells) const;
+  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty.
+  void AddRow(RowBatch& rows) const;
 };
 
 struct BatchSettings {
@@ -47,7 +46,6 @@ struct BatchOutcome {
 };
 
 struct BatchResult final : BatchOutcome {
-  RowBatch rows;
   EncodedRows encoded;  // the rows as the writer takes them
   YearTotals totals;
 };
@@ -62,9 +60,9 @@ bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, Memor
 void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
                         const ScheduleError& error, BatchOutcome& outcome);
 
-// Works out every asset of `assets` in order into `result`, whose rows have the register's
-// columns; `list` is working memory, reused between batches.
+// Works out every asset of `assets` in order into `result`, each asset's rows, in the register's
+// columns, encoded by `writer`. `list` and `rows` are working memory, reused between batches.
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, BatchResult& result);
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result);
 
 }  // namespace depreciation

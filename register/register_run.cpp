@@ -165,9 +165,9 @@ class RegisterJob final : public AssetJob {
   std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
                                         MemoryList& list) const override {
     auto result = std::make_unique<BatchResult>();
-    result->rows = RowBatch(columnCount_);
-    WorkOutBatch(assets, settings_, list, *result);
-    writer_.Encode(result->rows, result->encoded);
+    // One asset's rows at a time, their texts borrowed from the list.
+    RowBatch rows(columnCount_);
+    WorkOutBatch(assets, settings_, list, rows, writer_, *result);
     return result;
   }
 
@@ -181,7 +181,7 @@ class RegisterJob final : public AssetJob {
 
   void WriteTotal() {
     RowBatch rows(columnCount_);
-    totals_.FillRow(rows.AddRow());
+    totals_.AddRow(rows);
     EncodedRows encoded;
     writer_.Encode(rows, encoded);
     writer_.Write(encoded);

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schedule_output.h"
 
+#include <algorithm>
+
 #include "schedule_rows.h"
 
 namespace depreciation {
+namespace {
+
+// A few pages of text a batch, so that a long schedule is never held twice.
+constexpr int kRowsPerBatch = 512;
+
+}  // namespace
 
 void WriteSchedule(const MemoryList& list, RowWriter& writer) {
-  RowBatch rows(kScheduleColumns.size());
-  for (int position = 1; position <= list.Count(); ++position) {
-    FillScheduleRow(list, position, rows.AddRow());
-  }
   writer.Begin();
+  RowBatch rows(kScheduleColumns.size());
+  rows.Reserve(kRowsPerBatch, 0);
   EncodedRows encoded;
-  writer.Encode(rows, encoded);
-  writer.Write(encoded);
+  for (int first = 1; first <= list.Count(); first += kRowsPerBatch) {
+    const int last = std::min(list.Count(), first + kRowsPerBatch - 1);
+    for (int position = first; position <= last; ++position) {
+      AddScheduleCells(list, position, rows, CellTexts::Borrowed);
+    }
+    writer.Encode(rows, encoded);
+    writer.Write(encoded);
+    rows.Clear();
+    encoded.bytes.clear();
+    encoded.rows.Clear();
+  }
   writer.Finish();
 }
 

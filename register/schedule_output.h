@@ -7,7 +7,8 @@
 
 namespace depreciation {
 
-// Every row of `list`, with the schedule's columns, then the writer finished.
+// Every row of `list`, with the schedule's columns, in batches, then the writer finished. The
+// writer is made for rows that come as one whole (RowFlow::Whole).
 void WriteSchedule(const MemoryList& list, RowWriter& writer);
 
 }  // namespace depreciation

@@ -2,18 +2,39 @@
 #include "schedule_rows.h"
 
 namespace depreciation {
+namespace {
 
-void FillScheduleRow(const MemoryList& list, int position, std::span<Cell> cells) {
-  const RowCells& texts = list.Cells(position);
-  for (std::size_t i = 0; i < texts.size(); ++i) cells[i].text = texts[i];
-  if (position > list.CompletedCount()) return;
+template <CellTexts texts>
+void AddCells(const MemoryList& list, int position, RowBatch& rows) {
+  const auto add = [&](std::string_view text, auto... number) {
+    if constexpr (texts == CellTexts::Borrowed) {
+      rows.AddBorrowed(text, number...);
+    } else {
+      rows.Add(text, number...);
+    }
+  };
+  const RowCells& cells = list.Cells(position);
+  if (position > list.CompletedCount()) {
+    for (const std::string& text : cells) add(text);
+    return;
+  }
   const RowFigures& figures = list.Figures(position);
-  cells[0].number = figures.year;
-  cells[kBroughtForward].number = figures.broughtForward.Cents();
-  cells[kDay].number = figures.days;
-  cells[kDepreciation].number = figures.depreciation.Cents();
-  cells[kAccumulate].number = figures.accumulate.Cents();
-  cells[kCarriedForward].number = figures.carriedForward.Cents();
+  add(cells[0], std::int64_t{figures.year});
+  add(cells[kBroughtForward], figures.broughtForward.Cents());
+  add(cells[kDay], figures.days);
+  add(cells[kDepreciation], figures.depreciation.Cents());
+  add(cells[kAccumulate], figures.accumulate.Cents());
+  add(cells[kCarriedForward], figures.carriedForward.Cents());
+}
+
+}  // namespace
+
+void AddScheduleCells(const MemoryList& list, int position, RowBatch& rows, CellTexts texts) {
+  if (texts == CellTexts::Borrowed) {
+    AddCells<CellTexts::Borrowed>(list, position, rows);
+  } else {
+    AddCells<CellTexts::Copied>(list, position, rows);
+  }
 }
 
 }  // namespace depreciation

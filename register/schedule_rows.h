@@ -3,15 +3,15 @@
 // row the figures the calculation handed over beside them.
 #pragma once
 
-#include <span>
-
 #include "memory_list.h"
 #include "row_batch.h"
 
 namespace depreciation {
 
-// The six cells of the row at a 1-based position into `cells`. A row that a failed run left
-// unfinished keeps its texts alone.
-void FillScheduleRow(const MemoryList& list, int position, std::span<Cell> cells);
+// The six cells of the row at a 1-based position, added to the row `rows` is filling. A row
+// that a failed run left unfinished gives its texts alone. Borrowed texts stay the list's, which
+// must then be left as it is while `rows` is used.
+enum class CellTexts { Copied, Borrowed };
+void AddScheduleCells(const MemoryList& list, int position, RowBatch& rows, CellTexts texts);
 
 }  // namespace depreciation

@@ -82,13 +82,22 @@ std::string FormatAmount(Amount amount) {
   char buffer[32];
   char* end = buffer + sizeof buffer;
   char* first = end;
-  *--first = static_cast<char>('0' + magnitude % 10);
-  magnitude /= 10;
-  *--first = static_cast<char>('0' + magnitude % 10);
-  magnitude /= 10;
+  const auto twoDigits = [&first](std::uint64_t pair) {
+    *--first = static_cast<char>('0' + pair % 10);
+    *--first = static_cast<char>('0' + pair / 10);
+  };
+  twoDigits(magnitude % 100);
+  magnitude /= 100;
   *--first = '.';
-  for (int digits = 0; magnitude > 0; ++digits) {
-    if (digits > 0 && digits % 3 == 0) *--first = ',';
+  // A group of three at a time: two digits and one, then the comma before the next group.
+  while (magnitude >= 1000) {
+    const std::uint64_t group = magnitude % 1000;
+    magnitude /= 1000;
+    twoDigits(group % 100);
+    *--first = static_cast<char>('0' + group / 100);
+    *--first = ',';
+  }
+  while (magnitude > 0) {
     *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   }
