@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input's first byte sets how the rest is cut into reads; the rest is a register file. Runs
 // the register into memory and checks that every record read is accounted for: written (its
-// rows in the order of the file, as CSV that reads back) or reported on its own line.
+// rows in the order of the file, as CSV that reads back) or reported on its own line; and that
+// the year-end report of the register holds its identities.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "output_columns.h"
 #include "register_columns.h"
 #include "register_run.h"
+#include "report_check.h"
 
 namespace {
 
@@ -107,5 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(Collapsed(writtenNames) == Collapsed(expectedNames), "rows of every asset not reported",
         std::to_string(writtenNames.size()) + " rows for " + std::to_string(expectedNames.size()));
+
+  // The year-end report of the same register, in a year the last byte picks.
+  CheckReport(file, pieceSize, assets, failedLines, 1990 + data[size - 1] % 50);
   return 0;
 }
