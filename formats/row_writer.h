@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "output_file.h"
 #include "output_format.h"
@@ -18,6 +19,11 @@ namespace depreciation {
 struct EncodedRows {
   std::string bytes;
   RowBatch rows;
+  // The widest text of each column of `rows`, measured by the worker, not the writing thread.
+  std::vector<std::size_t> widths;
+
+  // Copies of `from`'s rows, their widths measured.
+  void AddRowsAndWidths(const RowBatch& from);
 };
 
 class RowWriter {

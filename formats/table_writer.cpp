@@ -6,8 +6,7 @@
 namespace depreciation {
 
 void TableWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
-  if (encoded.rows.Columns() != rows.Columns()) encoded.rows = RowBatch(rows.Columns());
-  encoded.rows.Append(rows);
+  encoded.AddRowsAndWidths(rows);
 }
 
 void TableWriter::AppendPendingRows(std::string& block) {
@@ -23,11 +22,13 @@ void TableWriter::AppendPendingRows(std::string& block) {
 
 void TableWriter::Write(EncodedRows& encoded) {
   RowBatch& rows = encoded.rows;
-  for (std::size_t row = 0; row < rows.Rows(); ++row) columns_.Fit(rows.Row(row));
+  columns_.Widen(encoded.widths);
   block_.clear();
   if (alignment_ == Alignment::Streaming && !pending_.empty()) AppendPendingRows(block_);
-  if (!rows.Empty()) pending_.push_back(std::move(rows));
-  rows.Clear();
+  if (!rows.Empty()) {
+    pending_.push_back(std::move(rows));
+    rows = RowBatch(pending_.back().Columns());
+  }
   if (!block_.empty()) out_.Write(block_);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "utf8_text.h"
 
@@ -56,12 +57,13 @@ void AppendCsvHeadings(std::string& out, std::span<const Column> columns) {
 
 TableColumns::TableColumns(std::span<const Column> columns) : columns_(columns) {
   widths_.reserve(columns.size());
-  for (const Column& column : columns) widths_.push_back(DisplayWidth(column.heading));
+  std::transform(columns.begin(), columns.end(), std::back_inserter(widths_),
+                 [](const Column& column) { return DisplayWidth(column.heading); });
 }
 
-void TableColumns::Fit(RowView cells) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    widths_[i] = std::max(widths_[i], DisplayWidth(cells.Text(i)));
+void TableColumns::Widen(std::span<const std::size_t> widths) {
+  for (std::size_t i = 0; i < widths.size() && i < widths_.size(); ++i) {
+    widths_[i] = std::max(widths_[i], widths[i]);
   }
 }
 

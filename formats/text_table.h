@@ -27,7 +27,8 @@ class TableColumns {
   // As wide as the headings to begin with.
   explicit TableColumns(std::span<const Column> columns);
 
-  void Fit(RowView cells);
+  // At least as wide as `widths`, one a column.
+  void Widen(std::span<const std::size_t> widths);
   void AppendHeadings(std::string& out) const;
   void AppendLine(std::string& out, RowView cells) const;
 

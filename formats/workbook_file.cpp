@@ -95,10 +95,15 @@ void WorkbookFile::AddRow(RowView cells) {
   }
 }
 
+void WorkbookFile::Widen(std::span<const std::size_t> widths) {
+  for (std::size_t i = 0; i < widths.size() && i < widths_.size(); ++i) {
+    widths_[i] = std::max(widths_[i], widths[i]);
+  }
+}
+
 void WorkbookFile::AddCell(std::size_t column, std::string_view text,
                            std::optional<std::int64_t> number) {
   if (text.empty()) return;
-  widths_[column] = std::max(widths_[column], DisplayWidth(text));
   const auto sheetColumn = static_cast<lxw_col_t>(column);
   if (!number) {
     cellText_.assign(text);

@@ -26,8 +26,11 @@ class WorkbookFile {
   WorkbookFile& operator=(const WorkbookFile&) = delete;
 
   // A row of one cell per column: a number where the cell has one, else its text; an empty cell
-  // stays blank. OutputError past the last row a sheet can hold.
+  // stays blank. OutputError past the last row a sheet can hold. The columns' widths are the
+  // caller's to give.
   void AddRow(RowView cells);
+  // Columns at least as wide as `widths` (the widest text of each), one a column.
+  void Widen(std::span<const std::size_t> widths);
 
   // Closes the workbook and renames it to its path; OutputError when that fails.
   void Commit();

@@ -6,8 +6,7 @@
 namespace depreciation {
 
 void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
-  if (encoded.rows.Columns() != rows.Columns()) encoded.rows = RowBatch(rows.Columns());
-  encoded.rows.Append(rows);
+  encoded.AddRowsAndWidths(rows);
 }
 
 void WorkbookWriter::Begin() {
@@ -18,6 +17,7 @@ void WorkbookWriter::Write(EncodedRows& encoded) {
   Begin();
   const RowBatch& rows = encoded.rows;
   for (std::size_t row = 0; row < rows.Rows(); ++row) workbook_->AddRow(rows.Row(row));
+  workbook_->Widen(encoded.widths);
 }
 
 void WorkbookWriter::Finish() {
