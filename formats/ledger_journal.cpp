@@ -47,7 +47,7 @@ void LedgerJournal::CheckAccount(std::string_view account, std::string_view fiel
     refuse("is in brackets, which make a virtual posting");
   }
   if (account.front() == '*' || account.front() == '!') {
-    refuse("begins with a status mark (\"*\" or \"!\")");
+    refuse(R"(begins with a status mark ("*" or "!"))");
   }
 }
 

@@ -15,14 +15,16 @@ Amount CentsSum::Total(std::string_view what) const {
   }
   // Digits and grouping as FormatAmount writes them, for a magnitude past 64 bits.
   __extension__ using WideMagnitude = unsigned __int128;
-  WideMagnitude magnitude = cents_ < 0 ? WideMagnitude(0) - static_cast<WideMagnitude>(cents_)
-                                       : static_cast<WideMagnitude>(cents_);
-  std::string digits;
-  for (int place = 0; place < 2 || magnitude > 0; ++place) {
-    if (place == 2) digits.insert(digits.begin(), '.');
-    if (place > 2 && place % 3 == 2) digits.insert(digits.begin(), ',');
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-    magnitude /= 10;
+  const WideMagnitude magnitude = cents_ < 0 ? WideMagnitude(0) - static_cast<WideMagnitude>(cents_)
+                                             : static_cast<WideMagnitude>(cents_);
+  const auto digit = [](WideMagnitude number) {
+    return static_cast<char>('0' + static_cast<int>(number % 10));
+  };
+  std::string digits{'.', digit(magnitude / 10), digit(magnitude)};
+  WideMagnitude whole = magnitude / 100;
+  for (int count = 0; whole > 0; ++count, whole /= 10) {
+    if (count > 0 && count % 3 == 0) digits.insert(digits.begin(), ',');
+    digits.insert(digits.begin(), digit(whole));
   }
   if (cents_ < 0) digits.insert(digits.begin(), '-');
   throw OverflowError(std::string(what) + ": the sum " + digits +

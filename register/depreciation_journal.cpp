@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "depreciation_journal.h"
 
+#include <algorithm>
+
 #include "errors.h"
 #include "io_errors.h"
 
@@ -62,13 +64,13 @@ void JournalGroups::Merge(const JournalGroups& later) {
 
 std::vector<JournalGroups::GroupEntry> JournalGroups::Entries(const FiscalYear& year) const {
   std::vector<GroupEntry> entries;
-  for (const Group& group : groups_) {
-    if (group.stranger) {
-      throw UsageError("group " + Quoted(group.name) +
-                       " has assets of different accounts, so no one entry can post it: " +
-                       group.firstAsset + " posts to " + AccountsText(group.accounts) + ", " +
-                       group.stranger->first + " to " + AccountsText(group.stranger->second));
-    }
+  const auto mixed = std::find_if(groups_.begin(), groups_.end(),
+                                  [](const Group& group) { return group.stranger.has_value(); });
+  if (mixed != groups_.end()) {
+    throw UsageError("group " + Quoted(mixed->name) +
+                     " has assets of different accounts, so no one entry can post it: " +
+                     mixed->firstAsset + " posts to " + AccountsText(mixed->accounts) + ", " +
+                     mixed->stranger->first + " to " + AccountsText(mixed->stranger->second));
   }
   for (const Group& group : groups_) {
     const Amount charge = group.charge.Total("group " + Quoted(group.name) + ", Charge");

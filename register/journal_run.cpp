@@ -122,7 +122,7 @@ RegisterSummary RunJournal(ByteSource& input, const RegisterSettings& settings,
                            const JournalAccounts& defaults, const Output& out,
                            const Output& errors) {
   JournalJob job(settings, year, writer, defaults, out);
-  const RegisterSummary summary = RunAssets(input, settings, job, errors);
+  RegisterSummary summary = RunAssets(input, settings, job, errors);
   if (settings.columns.groupHeading) job.WriteGroups();
   return summary;
 }

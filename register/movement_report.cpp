@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movement_report.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,10 +47,12 @@ class MovementReportJob final : public AssetJob {
 
   // The report's columns: the group's heading, then the movement's figures.
   std::vector<Column> Columns() const {
-    std::vector<Column> columns{{firstHeading_, CellKind::Text, true}};
-    for (const std::string_view heading : kMovementHeadings) {
-      columns.push_back({heading, CellKind::Amount, false});
-    }
+    std::vector<Column> columns(1 + kMovementColumnCount);
+    columns[0] = {firstHeading_, CellKind::Text, true};
+    std::transform(kMovementHeadings.begin(), kMovementHeadings.end(), columns.begin() + 1,
+                   [](std::string_view heading) {
+                     return Column{heading, CellKind::Amount, false};
+                   });
     return columns;
   }
 
@@ -80,7 +83,7 @@ RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& set
                                   const FiscalYear& year, OutputFormat format, const Output& out,
                                   const std::string& path, const Output& errors) {
   MovementReportJob job(settings, year);
-  const RegisterSummary summary = RunAssets(input, settings, job, errors);
+  RegisterSummary summary = RunAssets(input, settings, job, errors);
   const RowBatch rows = job.Rows();
   const std::vector<Column> columns = job.Columns();
   const auto writer = MakeRowWriter(format, columns, out, path, RowFlow::Whole);
