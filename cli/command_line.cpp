@@ -135,11 +135,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
   }
 
   const Form form = FormOf(arguments);
-  const bool registerForm = form != Form::Schedule;
+  const bool readsRegister = form != Form::Schedule;
   static constexpr std::array kActions{CommandLine::Action::Schedule, CommandLine::Action::Register,
                                        CommandLine::Action::Report, CommandLine::Action::Journal};
   line.action = kActions[static_cast<std::size_t>(form)];
-  std::size_t next = registerForm ? 1 : 0;
+  std::size_t next = readsRegister ? 1 : 0;
   OptionValues values;
   std::optional<std::string> file;
   for (; next < arguments.size(); ++next) {
@@ -157,14 +157,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
       } else {
         Refuse(std::string(name) + " needs a value");
       }
-    } else if (registerForm && !file && (argument == "-" || !argument.starts_with("-"))) {
+    } else if (readsRegister && !file && (argument == "-" || !argument.starts_with("-"))) {
       file = std::string(argument);
     } else {
       Refuse("unexpected argument " + Quoted(argument));
     }
   }
 
-  if (registerForm) {
+  if (readsRegister) {
     if (!file) Refuse(std::string(arguments[0]) + " needs a FILE (- for standard input)");
     line.registerFile = *file;
     if (values.year) {
