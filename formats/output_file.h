@@ -27,4 +27,14 @@ class OutputFile final : public Output {
   std::string name_;
 };
 
+// Keeps what is written in memory (tests, fuzzing).
+class MemoryOutput final : public Output {
+ public:
+  void Write(std::string_view block) const override { text_.append(block); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  mutable std::string text_;
+};
+
 }  // namespace depreciation

@@ -26,12 +26,6 @@ namespace {
 
 using namespace depreciation;
 
-class MemoryOutput final : public Output {
- public:
-  void Write(std::string_view block) const override { text.append(block); }
-  mutable std::string text;
-};
-
 std::vector<std::string> Collapsed(const std::vector<std::string>& names) {
   std::vector<std::string> collapsed;
   std::unique_copy(names.begin(), names.end(), std::back_inserter(collapsed));
@@ -79,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<long> failedLines;
   long previous = 0;
   std::size_t reports = 0;
-  for (std::size_t start = 0; start < messages.text.size();) {
-    const std::size_t end = messages.text.find('\n', start);
-    Check(end != std::string::npos, "message ends its line", messages.text.substr(start));
-    const std::string_view line(messages.text.data() + start, end - start);
+  for (std::size_t start = 0; start < messages.Text().size();) {
+    const std::size_t end = messages.Text().find('\n', start);
+    Check(end != std::string::npos, "message ends its line", messages.Text().substr(start));
+    const std::string_view line(messages.Text().data() + start, end - start);
     start = end + 1;
     if (!line.starts_with(prefix)) continue;  // a line break inside a name
     const long number = std::stol(std::string(line.substr(prefix.size())));
@@ -91,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failedLines.insert(number);
     ++reports;
   }
-  Check(reports == summary.failed, "a report for each failure", messages.text);
+  Check(reports == summary.failed, "a report for each failure", messages.Text());
 
   // The rest written: the CSV reads back, and its Asset column follows the file.
   std::vector<std::string> expectedNames;
   for (const AssetRecord& asset : assets) {
     if (failedLines.count(asset.line) == 0) expectedNames.push_back(asset.name);
   }
-  TextByteSource written(out.text);
+  TextByteSource written(out.Text());
   CsvReader output(written);
   std::vector<std::string> writtenNames;
   Check(output.Next(record), "heading line", "read back");

@@ -13,12 +13,6 @@ namespace {
 
 using namespace depreciation;
 
-class MemoryOutput final : public Output {
- public:
-  void Write(std::string_view block) const override { text.append(block); }
-  mutable std::string text;
-};
-
 constexpr std::array<Column, 2> kColumns{
     {{"Name", CellKind::Text, true}, {"Amount", CellKind::Amount, false}}};
 
@@ -42,7 +36,7 @@ std::string Written(RowWriter& writer, const MemoryOutput& out,
     writer.Write(encoded);
   }
   writer.Finish();
-  return out.text;
+  return out.Text();
 }
 
 TEST(RowWriters, WriteTheCellsTextsUnderTheHeadings) {
