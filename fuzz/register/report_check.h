@@ -19,6 +19,7 @@
 #include "fuzz_check.h"
 #include "memory_list.h"
 #include "movement_report.h"
+#include "output_file.h"
 #include "register_columns.h"
 
 namespace depreciation {
@@ -26,11 +27,8 @@ namespace depreciation {
 inline void CheckReport(std::string_view file, std::size_t pieceSize,
                         const std::vector<AssetRecord>& assets, const std::set<long>& failedLines,
                         int year) {
-  class MemoryOutput final : public Output {
-   public:
-    void Write(std::string_view block) const override { text.append(block); }
-    mutable std::string text;
-  } out, errors;
+  const MemoryOutput out;
+  const MemoryOutput errors;
   TextByteSource source(file, pieceSize);
   RegisterSettings settings;
   settings.batch.fileName = "-";
@@ -61,10 +59,10 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
     if (held) bookValue[asset.name] += last;
   }
 
-  TextByteSource written(out.text);
+  TextByteSource written(out.Text());
   CsvReader reader(written);
   CsvRecord record;
-  Check(reader.Next(record), "report heading", out.text);
+  Check(reader.Next(record), "report heading", out.Text());
   std::vector<std::string> groups;
   std::vector<Amount> sums(10);
   while (reader.Next(record)) {
@@ -78,7 +76,7 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
     Check(f[8] == f[0] - f[4], "NBV B/F", group);
     Check(f[9] == f[3] - f[7], "NBV C/F", group);
     if (groups.size() == order.size()) {
-      Check(group == "Total" && f == sums, "Total sums the groups", out.text);
+      Check(group == "Total" && f == sums, "Total sums the groups", out.Text());
       continue;
     }
     groups.push_back(group);
@@ -86,7 +84,7 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
     Check(f[5] == charge[group], "Charge is the year's Depreciation", group);
     Check(f[9] == bookValue[group], "NBV C/F is the last C/F up to the year", group);
   }
-  Check(groups == order, "every group in the order of the file", out.text);
+  Check(groups == order, "every group in the order of the file", out.Text());
 }
 
 }  // namespace depreciation
