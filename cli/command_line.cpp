@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "calendar_date.h"
+#include "csv_dialect.h"
 #include "errors.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
@@ -67,6 +68,7 @@ struct OptionValues {
   std::optional<std::string> currency;
   std::optional<std::string> expenseAccount;
   std::optional<std::string> accumulatedAccount;
+  std::optional<std::string> separator;
 };
 
 std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name, Form form) {
@@ -81,6 +83,7 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
   }
   if (name == "--year") return &values.year;
   if (name == "--jobs") return &values.jobs;
+  if (name == "--separator") return &values.separator;
   if (form == Form::Register) return nullptr;
   if (name == "--group-by") return &values.groupBy;
   if (form == Form::Report) return nullptr;
@@ -147,6 +150,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
+      if (readsRegister && name == "--decimal-comma") {
+        if (equals != std::string_view::npos) Refuse("--decimal-comma takes no value");
+        if (line.decimalComma) Refuse("--decimal-comma is given twice");
+        line.decimalComma = true;
+        continue;
+      }
       std::optional<std::string>* slot = OptionSlot(values, name, form);
       if (slot == nullptr) Refuse(Quoted(name) + " is not an option of this form");
       if (slot->has_value()) Refuse(std::string(name) + " is given twice");
@@ -182,6 +191,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
       }
       line.jobs = *jobs;
     }
+    if (values.separator) {
+      line.separator = SeparatorNamed(*values.separator);
+      if (!line.separator) {
+        Refuse("--separator: " + Quoted(*values.separator) + " is not , or ; or tab");
+      }
+    }
     if (form == Form::Report || form == Form::Journal) {
       if (!values.year) Refuse(std::string(arguments[0]) + " needs --year YYYY");
       if (values.groupBy && values.groupBy->empty()) Refuse("--group-by: the heading is empty");
@@ -216,6 +231,7 @@ std::string_view HelpText() {
   return R"(Usage: depreciation-schedule --date DATE --value AMOUNT [--life YEARS]
                              [--format table|csv|xlsx] [--output FILE]
    or: depreciation-schedule register FILE [--year YYYY] [--jobs N]
+                             [--separator ,|;|tab] [--decimal-comma]
                              [--format table|csv|xlsx] [--output FILE]
    or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
                              [--jobs N] [--format table|csv|xlsx]
@@ -235,15 +251,23 @@ One asset:
   --life YEARS      life time in whole years (default 5)
 
 A register of assets, each worked out as one asset is:
-  FILE              CSV (- for standard input) whose first line has the
-                    headings Asset, Purchase Date, Value and optionally Life
-                    (or LifeTime(Year)), in any order and case; other columns
-                    are ignored. The output has an Asset column first.
+  FILE              CSV (- for standard input): assets.csv; or an xlsx or
+                    OpenDocument workbook, whose first sheet is read:
+                    assets.xlsx, assets.ods. The first line or row that is not
+                    empty has the headings Asset, Purchase Date, Value and
+                    optionally Life (or LifeTime(Year)), in any order and case;
+                    other columns are ignored. The output has an Asset column
+                    first. Dates may also be written YYYY-MM-DD: 2003-03-15.
   --year YYYY       only that year's row of each asset, then a Total row
   --jobs N          worker threads (default: one per core)
+  --separator SEP   CSV fields separated by , or ; or tab (default: whichever
+                    stands between the headings)
+  --decimal-comma   CSV or text cells' values and lives with a decimal comma:
+                    1.234,56  1 234,56  1234,56
 
 The year's movement of fixed assets (report) and its depreciation journal
-(journal), for the register's assets in year YYYY:
+(journal), for the register's assets in year YYYY (FILE, --jobs, --separator
+and --decimal-comma as for a register):
   --group-by HEADING  one row (report) or entry (journal) per value of that
                     column, in the order each first appears; without it the
                     report has a Total row alone and the journal one entry

@@ -24,9 +24,11 @@ struct CommandLine {
   std::string value;
   std::string lifeTime{kDefaultLifeTimeText};
   // A register
-  std::string registerFile;  // "-" is standard input
-  std::optional<int> year;   // only this year's rows
-  unsigned jobs = 0;         // 0: one worker per core
+  std::string registerFile;       // "-" is standard input
+  std::optional<int> year;        // only this year's rows
+  unsigned jobs = 0;              // 0: one worker per core
+  std::optional<char> separator;  // CSV's; none: found from the heading line
+  bool decimalComma = false;      // value and life texts with a decimal comma
   // The year-end report and journal (--year is required for them)
   std::optional<std::string> groupBy;  // a heading of the register
   JournalFormat journalFormat = JournalFormat::Csv;

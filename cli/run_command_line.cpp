@@ -2,6 +2,7 @@
 #include "run_command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,8 +77,24 @@ RegisterSettings SettingsOf(const CommandLine& line) {
   settings.batch.messagePrefix = kProgramPrefix;
   settings.batch.year = line.year;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
+  settings.reading.parsers = settings.jobs;
+  settings.reading.separator = line.separator;
+  settings.reading.dialect.decimalComma = line.decimalComma;
   return settings;
 }
+
+// The register's file, open for the run; a regular file is read as a workbook in place.
+struct RegisterInput {
+  RegisterInput(const std::string& fileName, RegisterSettings& settings)
+      : descriptor(OpenRegister(fileName)), source(descriptor.Get(), fileName) {
+    struct stat file {};
+    if (fileName != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
+      settings.reading.seekableDescriptor = descriptor.Get();
+    }
+  }
+  FileDescriptor descriptor;
+  FileByteSource source;
+};
 
 int StatusOf(const RegisterSummary& summary, const OutputFile& errors) {
   int status = kSuccess;
@@ -93,33 +110,32 @@ int StatusOf(const RegisterSummary& summary, const OutputFile& errors) {
 }
 
 int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
-  const RegisterSettings settings = SettingsOf(line);
-  const FileDescriptor descriptor = OpenRegister(line.registerFile);
-  FileByteSource input(descriptor.Get(), line.registerFile);
+  RegisterSettings settings = SettingsOf(line);
+  RegisterInput input(line.registerFile, settings);
   const std::vector<Column> columns = ScheduleOutputColumns(true);
   const auto writer = MakeRowWriter(line.format, columns, out, line.output, RowFlow::Streamed);
-  return StatusOf(RunRegister(input, settings, *writer, errors), errors);
+  return StatusOf(RunRegister(input.source, settings, *writer, errors), errors);
 }
 
 int RunReportCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
   RegisterSettings settings = SettingsOf(line);
-  settings.columns.groupHeading = line.groupBy;
+  settings.reading.columns.groupHeading = line.groupBy;
   const FiscalYear year = FiscalYearLabelled(*line.year);
-  const FileDescriptor descriptor = OpenRegister(line.registerFile);
-  FileByteSource input(descriptor.Get(), line.registerFile);
-  return StatusOf(RunMovementReport(input, settings, year, line.format, out, line.output, errors),
-                  errors);
+  RegisterInput input(line.registerFile, settings);
+  return StatusOf(
+      RunMovementReport(input.source, settings, year, line.format, out, line.output, errors),
+      errors);
 }
 
 int RunJournalCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
   RegisterSettings settings = SettingsOf(line);
-  settings.columns.groupHeading = line.groupBy;
-  settings.columns.accounts = true;
+  settings.reading.columns.groupHeading = line.groupBy;
+  settings.reading.columns.accounts = true;
   const FiscalYear year = FiscalYearLabelled(*line.year);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
-  const FileDescriptor descriptor = OpenRegister(line.registerFile);
-  FileByteSource input(descriptor.Get(), line.registerFile);
-  return StatusOf(RunJournal(input, settings, year, *writer, line.accounts, out, errors), errors);
+  RegisterInput input(line.registerFile, settings);
+  return StatusOf(RunJournal(input.source, settings, year, *writer, line.accounts, out, errors),
+                  errors);
 }
 
 int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {

@@ -11,7 +11,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-CsvReader::CsvReader(ByteSource& source) : source_(source), buffer_(kBufferSize) {}
+CsvReader::CsvReader(ByteSource& source, char separator)
+    : source_(source), separator_(separator), buffer_(kBufferSize) {}
 
 bool CsvReader::Fill() {
   if (atEnd_) return false;
@@ -105,7 +106,7 @@ bool CsvReader::Next(CsvRecord& record) {
       state = State::Unquoted;
     }
     if (state == State::Unquoted) {
-      if (ch == ',') {
+      if (ch == separator_) {
         nextField();
         state = State::FieldStart;
       } else if (ch == '\n') {
@@ -130,7 +131,7 @@ bool CsvReader::Next(CsvRecord& record) {
       if (ch == '"') {
         field += '"';
         state = State::Quoted;
-      } else if (ch == ',') {
+      } else if (ch == separator_) {
         nextField();
         state = State::FieldStart;
       } else if (ch == '\n') {

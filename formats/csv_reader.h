@@ -20,7 +20,8 @@ struct CsvRecord {
 
 class CsvReader {
  public:
-  explicit CsvReader(ByteSource& source);
+  // `separator` stands between fields: a comma, or a semicolon or tab as some locales write.
+  explicit CsvReader(ByteSource& source, char separator = ',');
 
   // The next record into `record`, false at the end of the input. Empty lines hold no record.
   // After a fault the record ends at the end of its line, and the next record begins after it.
@@ -34,6 +35,7 @@ class CsvReader {
   bool Fill();
 
   ByteSource& source_;
+  char separator_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;

@@ -21,22 +21,28 @@ class JournalJob final : public AssetJob {
  public:
   JournalJob(const RegisterSettings& settings, const FiscalYear& year, const JournalWriter& writer,
              const JournalAccounts& defaults, const Output& out)
-      : settings_(settings), year_(year), writer_(writer), defaults_(defaults), out_(out) {}
+      : grouped_(settings.reading.columns.groupHeading.has_value()),
+        year_(year),
+        writer_(writer),
+        defaults_(defaults),
+        out_(out) {}
 
-  void Begin(const RegisterColumns& columns) override {
-    groupHeading_ = columns.GroupHeading();
-    if (!settings_.columns.groupHeading && !writer_.Preamble().empty()) {
+  void Begin(const RegisterRecords& records) override {
+    groupHeading_ = records.Columns().GroupHeading();
+    place_ = records.Place();
+    if (!grouped_ && !writer_.Preamble().empty()) {
       out_.Write(writer_.Preamble());
     }
   }
 
   std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                        const BatchSettings& settings,
                                         MemoryList& list) const override {
     auto batch = std::make_unique<JournalBatch>();
     for (const AssetRecord& asset : assets) {
-      if (!WorkOutAsset(asset, settings_.batch, list, *batch)) continue;
+      if (!WorkOutAsset(asset, settings, list, *batch)) continue;
       const Amount charge = ChargeOf(list);
-      const bool grouped = settings_.columns.groupHeading.has_value();
+      const bool grouped = grouped_;
       // Without a group, only an asset with an entry needs a name and accounts the format takes.
       if (!grouped && charge == Amount()) continue;
       JournalAccounts accounts;
@@ -44,7 +50,7 @@ class JournalJob final : public AssetJob {
         accounts = AccountsOf(asset);
         if (!grouped) writer_.CheckName(asset.name, kAssetColumnHeading);
       } catch (const ScheduleError& error) {
-        ReportAssetFailure(asset, settings_.batch, error, *batch);
+        ReportAssetFailure(asset, settings, error, *batch);
         continue;
       }
       if (grouped) {
@@ -71,8 +77,7 @@ class JournalJob final : public AssetJob {
       try {
         writer_.CheckName(group, groupHeading_);
       } catch (const ScheduleError& error) {
-        throw ConversionError(settings_.batch.fileName + ": group " + Quoted(group) + ": " +
-                              error.what());
+        throw ConversionError(place_ + ": group " + Quoted(group) + ": " + error.what());
       }
       writer_.Append(text, entry);
     }
@@ -106,12 +111,13 @@ class JournalJob final : public AssetJob {
     return accounts;
   }
 
-  const RegisterSettings& settings_;
+  const bool grouped_;
   const FiscalYear& year_;
   const JournalWriter& writer_;
   const JournalAccounts& defaults_;
   const Output& out_;
   std::string groupHeading_;
+  std::string place_;
   JournalGroups groups_;
 };
 
@@ -123,7 +129,7 @@ RegisterSummary RunJournal(ByteSource& input, const RegisterSettings& settings,
                            const Output& errors) {
   JournalJob job(settings, year, writer, defaults, out);
   RegisterSummary summary = RunAssets(input, settings, job, errors);
-  if (settings.columns.groupHeading) job.WriteGroups();
+  if (settings.reading.columns.groupHeading) job.WriteGroups();
   return summary;
 }
 

@@ -21,16 +21,17 @@ class MovementReportJob final : public AssetJob {
   MovementReportJob(const RegisterSettings& settings, const FiscalYear& year)
       : settings_(settings), year_(year) {}
 
-  void Begin(const RegisterColumns& columns) override {
-    firstHeading_ = settings_.columns.groupHeading ? columns.GroupHeading()
-                                                   : std::string(kReportColumnWithoutGroup);
+  void Begin(const RegisterRecords& records) override {
+    firstHeading_ = settings_.reading.columns.groupHeading ? records.Columns().GroupHeading()
+                                                           : std::string(kReportColumnWithoutGroup);
   }
 
   std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                        const BatchSettings& settings,
                                         MemoryList& list) const override {
     auto batch = std::make_unique<MovementBatch>();
     for (const AssetRecord& asset : assets) {
-      if (!WorkOutAsset(asset, settings_.batch, list, *batch)) {
+      if (!WorkOutAsset(asset, settings, list, *batch)) {
         batch->groups.Include(asset.group);
         continue;
       }
@@ -59,7 +60,7 @@ class MovementReportJob final : public AssetJob {
   // The rows of the groups and the Total, or of the Total alone without a group.
   RowBatch Rows() const {
     std::vector<MovementRow> rows = groups_.Rows(kReportTotalRow);
-    if (!settings_.columns.groupHeading) rows.erase(rows.begin(), rows.end() - 1);
+    if (!settings_.reading.columns.groupHeading) rows.erase(rows.begin(), rows.end() - 1);
     RowBatch batch(1 + kMovementColumnCount);
     for (const MovementRow& row : rows) {
       batch.Add(row.group);

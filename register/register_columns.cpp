@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "cell_values.h"
+#include "decimal_comma.h"
 #include "errors.h"
 #include "field_names.h"
 #include "int16_conversions.h"
@@ -24,10 +26,10 @@ std::string Normalised(std::string_view heading) {
 
 }  // namespace
 
-RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view fileName,
-                                 const ExtraColumns& extra)
-    : fieldCount_(headings.fields.size()) {
-  const std::string where = std::string(fileName) + ":" + DecimalText(headings.line) + ": ";
+RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view place,
+                                 RegisterDialect dialect, const ExtraColumns& extra)
+    : dialect_(dialect), fieldCount_(headings.fields.size()) {
+  const std::string where = std::string(place) + ":" + DecimalText(headings.line) + ": ";
   if (!headings.fault.empty()) throw UsageError(where + "the headings: " + headings.fault);
   struct Wanted {
     std::array<std::string_view, 2> names;
@@ -107,6 +109,73 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
   if (expenseAccount_) asset.expenseAccount = fields[*expenseAccount_];
   if (accumulatedAccount_) asset.accumulatedAccount = fields[*accumulatedAccount_];
+  if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.purchaseDate), false)) {
+    asset.purchaseDate = *date;
+  }
+  if (dialect_.decimalComma) {
+    if (!DecimalCommaText(kValueField, asset.value, asset)) return;
+    DecimalCommaText(kLifeTimeField, asset.lifeTime, asset);
+  }
+}
+
+bool RegisterColumns::DecimalCommaText(std::string_view field, std::string& text,
+                                       AssetRecord& asset) {
+  if (auto point = DecimalCommaAsPoint(text)) {
+    text = std::move(*point);
+    return true;
+  }
+  asset.fault =
+      std::string(field) + ": " + Quoted(text) + " is not a number with a decimal comma (1.234,56)";
+  return false;
+}
+
+bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
+                               std::string_view field, CellNeed need, std::string& text,
+                               AssetRecord& asset) const {
+  const SheetCell& cell = record.cells[column];
+  if (cell.kind == SheetCellKind::Other) {
+    asset.fault = std::string(field) + ": cell " +
+                  CellReference(static_cast<long>(column), record.row) + " holds " + cell.text +
+                  (need == CellNeed::Date ? ", not a date" : ", not a number");
+    return false;
+  }
+  text = cell.text;
+  if (cell.kind != SheetCellKind::Text)
+    return true;  // a number or a date in the calculation's form
+  if (need == CellNeed::Date) {
+    if (const auto date = IsoDateAsDayFirst(TrimBlanks(text), false)) text = *date;
+    return true;
+  }
+  return !dialect_.decimalComma || DecimalCommaText(field, text, asset);
+}
+
+void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) const {
+  const auto& cells = record.cells;
+  asset.line = record.row;
+  asset.name = asset_ < cells.size() ? cells[asset_].text : std::string();
+  if (group_) asset.group = *group_ < cells.size() ? cells[*group_].text : std::string();
+  if (expenseAccount_ && *expenseAccount_ < cells.size()) {
+    asset.expenseAccount = cells[*expenseAccount_].text;
+  }
+  if (accumulatedAccount_ && *accumulatedAccount_ < cells.size()) {
+    asset.accumulatedAccount = cells[*accumulatedAccount_].text;
+  }
+  asset.fault.reset();
+  if (!record.fault.empty()) {
+    asset.fault = "malformed record: " + record.fault;
+    return;
+  }
+  // In the order the calculation reads them, so a fault is the one its error would be.
+  if (!ReadCell(record, value_, kValueField, CellNeed::Number, asset.value, asset) ||
+      !ReadCell(record, purchaseDate_, kPurchaseDateField, CellNeed::Date, asset.purchaseDate,
+                asset)) {
+    return;
+  }
+  if (lifeTime_) {
+    ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset);
+  } else {
+    asset.lifeTime = std::string(kDefaultLifeTimeText);
+  }
 }
 
 }  // namespace depreciation

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "csv_reader.h"
+#include "sheet_record.h"
 
 namespace depreciation {
 
@@ -25,6 +26,12 @@ struct AssetRecord {
   std::optional<std::string> fault;  // what makes a malformed record malformed
 };
 
+// How a register writes its texts beyond the forms the calculation reads.
+struct RegisterDialect {
+  // Value and life texts with a decimal comma: 1.234,56, 1 234,56, 1234,56.
+  bool decimalComma = false;
+};
+
 // The columns a run asks for beside those of every run.
 struct ExtraColumns {
   std::optional<std::string> groupHeading;  // --group-by's heading: any heading of the file
@@ -37,19 +44,35 @@ inline constexpr std::string_view kAccumulatedAccountHeading = "Accumulated Acco
 class RegisterColumns {
  public:
   // Finds Asset, Purchase Date, Value and, if there is one, Life or LifeTime(Year), ignoring
-  // case and surrounding blanks, and the `extra` columns likewise. UsageError naming `fileName`
-  // when the heading record is malformed or not UTF-8, a required heading or the group's is
-  // missing, or a heading is given twice.
-  RegisterColumns(const CsvRecord& headings, std::string_view fileName,
+  // case and surrounding blanks, and the `extra` columns likewise. UsageError naming `place`
+  // (the file, or the file and sheet) when the heading record is malformed or not UTF-8, a
+  // required heading or the group's is missing, or a heading is given twice.
+  RegisterColumns(const CsvRecord& headings, std::string_view place, RegisterDialect dialect = {},
                   const ExtraColumns& extra = {});
 
   // The group's heading as the file writes it, without the blanks around it; empty without one.
   const std::string& GroupHeading() const { return groupHeading_; }
 
   // The asset texts of `record`; without a life column every life text is the window's default.
+  // A purchase date written YYYY-MM-DD is given as dd/mm/yyyy; with a decimal comma, value and
+  // life texts are given in the decimal-point form, and one that is no such number is a fault.
   void Extract(const CsvRecord& record, AssetRecord& asset) const;
+  // The same for a worksheet's row, whose numbers and dates are already in the calculation's
+  // forms: a cell that holds neither (an error value, a boolean) in the value, life or date
+  // column is a fault that names the cell and what it holds.
+  void Extract(const SheetRecord& record, AssetRecord& asset) const;
 
  private:
+  enum class CellNeed { Number, Date };
+  // The text a value or life text stands for with a decimal comma; false, with the fault in
+  // `asset`, when it is no such number.
+  static bool DecimalCommaText(std::string_view field, std::string& text, AssetRecord& asset);
+  // Cell `column`'s text into `text`; false, with the fault in `asset`, when it holds neither
+  // what `need` asks for nor a text.
+  bool ReadCell(const SheetRecord& record, std::size_t column, std::string_view field,
+                CellNeed need, std::string& text, AssetRecord& asset) const;
+
+  RegisterDialect dialect_;
   std::size_t fieldCount_ = 0;
   std::size_t asset_ = 0;
   std::size_t purchaseDate_ = 0;

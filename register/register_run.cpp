@@ -8,10 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "csv_reader.h"
 #include "io_errors.h"
 #include "output_columns.h"
-#include "register_columns.h"
+#include "register_records.h"
 
 namespace depreciation {
 namespace {
@@ -22,10 +21,10 @@ constexpr std::size_t kAssetsPerBatch = 256;
 
 class Pipeline {
  public:
-  Pipeline(CsvReader& reader, const RegisterColumns& columns, const RegisterSettings& settings,
+  Pipeline(RegisterRecords& records, const BatchSettings& batch, const RegisterSettings& settings,
            AssetJob& job, const Output& errors)
-      : reader_(reader),
-        columns_(columns),
+      : records_(records),
+        batch_(batch),
         settings_(settings),
         job_(job),
         errors_(errors),
@@ -90,11 +89,11 @@ class Pipeline {
     std::size_t count = 0;
     bool more = true;
     while (count < kAssetsPerBatch) {
-      if (!reader_.Next(record_)) {
+      if (!records_.Next(batch[count])) {
         more = false;
         break;
       }
-      columns_.Extract(record_, batch[count++]);
+      ++count;
     }
     batch.resize(count);
     return more;
@@ -125,7 +124,7 @@ class Pipeline {
       lock.unlock();
       std::unique_ptr<BatchOutcome> result;
       try {
-        result = job_.WorkOut(batch, list);
+        result = job_.WorkOut(batch, batch_, list);
       } catch (...) {
         Fail(std::current_exception());
         return;
@@ -136,8 +135,8 @@ class Pipeline {
     }
   }
 
-  CsvReader& reader_;
-  const RegisterColumns& columns_;
+  RegisterRecords& records_;  // read under the mutex
+  const BatchSettings& batch_;
   const RegisterSettings& settings_;
   AssetJob& job_;
   const Output& errors_;
@@ -145,7 +144,6 @@ class Pipeline {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  CsvRecord record_;  // the reader's scratch record, used under the mutex
   std::map<std::size_t, std::unique_ptr<BatchOutcome>> finished_;
   std::size_t nextRead_ = 0;
   std::size_t nextWrite_ = 0;
@@ -157,17 +155,17 @@ class Pipeline {
 // The register's own output: every asset's rows, or one year's rows and their Total.
 class RegisterJob final : public AssetJob {
  public:
-  RegisterJob(const BatchSettings& settings, RowWriter& writer)
-      : settings_(settings), writer_(writer) {}
+  explicit RegisterJob(RowWriter& writer) : writer_(writer) {}
 
-  void Begin(const RegisterColumns& /*columns*/) override { writer_.Begin(); }
+  void Begin(const RegisterRecords& /*records*/) override { writer_.Begin(); }
 
   std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                        const BatchSettings& batch,
                                         MemoryList& list) const override {
     auto result = std::make_unique<BatchResult>();
     // One asset's rows at a time, their texts borrowed from the list.
     RowBatch rows(columnCount_);
-    WorkOutBatch(assets, settings_, list, rows, writer_, *result);
+    WorkOutBatch(assets, batch, list, rows, writer_, *result);
     return result;
   }
 
@@ -188,7 +186,6 @@ class RegisterJob final : public AssetJob {
   }
 
  private:
-  const BatchSettings& settings_;
   RowWriter& writer_;
   const std::size_t columnCount_ = ScheduleOutputColumns(true).size();
   YearTotals totals_;
@@ -198,24 +195,19 @@ class RegisterJob final : public AssetJob {
 
 RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, AssetJob& job,
                           const Output& errors) {
-  CsvReader reader(input);
-  CsvRecord headings;
-  bool found = false;
-  try {
-    found = reader.Next(headings);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
-  if (!found) throw UsageError(settings.batch.fileName + ": no headings: the file is empty");
-  const RegisterColumns columns(headings, settings.batch.fileName, settings.columns);
-  job.Begin(columns);
-  Pipeline pipeline(reader, columns, settings, job, errors);
+  RegisterReading reading = settings.reading;
+  if (reading.fileName.empty()) reading.fileName = settings.batch.fileName;
+  const auto records = OpenRegisterRecords(input, reading);
+  BatchSettings batch = settings.batch;
+  batch.fileName = records->Place();
+  job.Begin(*records);
+  Pipeline pipeline(*records, batch, settings, job, errors);
   return pipeline.Run();
 }
 
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
                             const Output& errors) {
-  RegisterJob job(settings.batch, writer);
+  RegisterJob job(writer);
   RegisterSummary summary = RunAssets(input, settings, job, errors);
   summary.totalsOverflow = job.Totals().overflow;
   if (settings.batch.year && !summary.totalsOverflow) job.WriteTotal();

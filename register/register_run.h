@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The register run: reads a CSV register record by record, works out its assets in batches on
-// a pool of worker threads, and writes the batches in the order of the file, holding only a few
-// batches at a time.
+// The register run: reads a register (CSV or a workbook's first sheet) record by record, works out
+// its assets in batches on a pool of worker threads, and writes the batches in the order of the
+// file, holding only a few batches at a time.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "byte_source.h"
 #include "output_file.h"
 #include "register_batch.h"
+#include "register_records.h"
 #include "row_writer.h"
 
 namespace depreciation {
@@ -22,9 +23,10 @@ class AssetJob {
  public:
   virtual ~AssetJob() = default;
   // Once the headings are known to do, before any batch.
-  virtual void Begin(const RegisterColumns& columns) = 0;
+  virtual void Begin(const RegisterRecords& records) = 0;
   // Any thread, several at once; `list` is the thread's working memory.
   virtual std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
+                                                const BatchSettings& batch,
                                                 MemoryList& list) const = 0;
   // The batches in order, on one thread, before their messages are written.
   virtual void Take(BatchOutcome& outcome) = 0;
@@ -32,8 +34,8 @@ class AssetJob {
 
 struct RegisterSettings {
   BatchSettings batch;
-  unsigned jobs = 1;  // worker threads
-  ExtraColumns columns;
+  RegisterReading reading;  // its file name, if empty, is the batch's
+  unsigned jobs = 1;        // worker threads
 };
 
 struct RegisterSummary {

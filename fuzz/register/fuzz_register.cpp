@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "csv_dialect.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "fuzz_check.h"
@@ -21,6 +22,7 @@
 #include "register_columns.h"
 #include "register_run.h"
 #include "report_check.h"
+#include "zip_archive.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Long lives are slow without finding more.
   if (file.size() > 4096) return -1;
+  // Workbooks have a target of their own (fuzz/workbook).
+  if (LooksLikeZip(file)) return -1;
 
   TextByteSource source(file, pieceSize);
   RegisterSettings settings;
@@ -59,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same file read again in one piece: its records and their names.
   TextByteSource again(file);
-  CsvReader reader(again);
+  CsvReader reader(again, FindSeparator(file, "-"));
   CsvRecord record;
   Check(reader.Next(record), "headings", "read again");
   const RegisterColumns columns(record, "-");

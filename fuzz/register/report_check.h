@@ -33,7 +33,7 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
   RegisterSettings settings;
   settings.batch.fileName = "-";
   settings.jobs = 3;
-  settings.columns.groupHeading = "asset";
+  settings.reading.columns.groupHeading = "asset";
   RunMovementReport(source, settings, FiscalYearLabelled(year), OutputFormat::Csv, out, "", errors);
 
   std::vector<std::string> order;

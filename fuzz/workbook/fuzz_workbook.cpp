@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The workbook reader on any bytes, with one parser or three. The input's first byte chooses
+// that and how the rest becomes a workbook: read as a zip archive as it is, or cut at each "\n--\n"
+// into the parts of an xlsx workbook (sheet, shared strings, styles, workbook) or an OpenDocument
+// spreadsheet's content, stored in an archive made here, so that the XML is reached past the
+// archive's checksums. Whatever the bytes, the reader gives rows that keep its promises or refuses
+// with a message.
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cell_values.h"
+#include "fuzz_check.h"
+#include "io_errors.h"
+#include "workbook_limits.h"
+#include "workbook_reader.h"
+
+namespace {
+
+using namespace depreciation;
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+std::string StoredZip(const Entries& entries) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(buffer);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  Check(archive != nullptr, "archive made", "");
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), entry, 0);
+    Check(index >= 0, "entry added", name);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  }
+  Check(zip_close(archive) == 0, "archive closed", "");
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  std::string bytes(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
+  zip_source_seek(buffer, 0, SEEK_SET);
+  zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  zip_error_fini(&error);
+  return bytes;
+}
+
+std::vector<std::string> Parts(std::string_view text, std::size_t count) {
+  std::vector<std::string> parts;
+  while (parts.size() + 1 < count) {
+    const std::size_t cut = text.find("\n--\n");
+    if (cut == std::string_view::npos) break;
+    parts.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut + 4);
+  }
+  parts.emplace_back(text);
+  parts.resize(count);
+  return parts;
+}
+
+const std::string kRelationships =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+Entries XlsxEntries(std::string_view text) {
+  const std::vector<std::string> parts = Parts(text, 4);
+  const std::string relationship = "<Relationship Id=\"";
+  return {
+      {"_rels/.rels", "<Relationships>" + relationship + "r\" Type=\"" + kRelationships +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships>" + relationship + "rId1\" Type=\"" + kRelationships +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" + relationship + "rId2\" Type=\"" +
+           kRelationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/>" + relationship +
+           "rId3\" Type=\"" + kRelationships + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", parts[0]},
+      {"xl/sharedStrings.xml", parts[1]},
+      {"xl/styles.xml", parts[2]},
+      {"xl/workbook.xml", parts[3].empty() ? "<workbook xmlns:r=\"" + kRelationships +
+                                                 "\"><sheets><sheet name=\"S\" r:id=\"rId1\"/>"
+                                                 "</sheets></workbook>"
+                                           : parts[3]},
+  };
+}
+
+bool IsDayFirstDate(std::string_view text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return false;
+  constexpr std::array<std::size_t, 8> kDigits{0, 1, 3, 4, 6, 7, 8, 9};
+  return std::all_of(kDigits.begin(), kDigits.end(),
+                     [text](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; });
+}
+
+void CheckRecords(WorkbookReader& reader) {
+  SheetRecord record;
+  std::size_t width = 0;
+  bool first = true;
+  while (reader.Next(record)) {
+    Check(record.row >= 1 && record.row <= kMostSheetRows, "a sheet's row",
+          std::to_string(record.row));
+    if (first) {
+      width = record.cells.size();
+      Check(width <= static_cast<std::size_t>(kMostSheetColumns), "a sheet's columns",
+            std::to_string(width));
+      first = false;
+    } else {
+      Check(record.cells.size() == width, "as wide as the headings",
+            std::to_string(record.cells.size()));
+    }
+    std::size_t text = 0;
+    for (const SheetCell& cell : record.cells) {
+      text += cell.text.size();
+      if (cell.kind == SheetCellKind::Date) {
+        Check(IsDayFirstDate(cell.text), "a date as dd/mm/yyyy", cell.text);
+      }
+      if (cell.kind == SheetCellKind::Number) {
+        Check(cell.text.find_first_of("eE") == std::string::npos && ReadCellNumber(cell.text),
+              "a number as a plain decimal", cell.text);
+      }
+    }
+    Check(text <= kMostRowTextBytes, "a row's text within its limit", std::to_string(text));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > 65536) return -1;
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string archive;
+  switch (data[0] % 3) {
+    case 0:
+      archive = std::string(rest);
+      break;
+    case 1:
+      archive = StoredZip(XlsxEntries(rest));
+      break;
+    default:
+      archive = StoredZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                           {"content.xml", std::string(rest)}});
+      break;
+  }
+  try {
+    const auto reader = WorkbookReader::OpenBytes(archive, "book", data[0] & 4 ? 3 : 1);
+    CheckRecords(*reader);
+  } catch (const UsageError& error) {
+    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
+          error.what());
+  } catch (const InputError& error) {
+    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
+          error.what());
+  }
+  return 0;
+}

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "register_records.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "csv_dialect.h"
+#include "csv_reader.h"
+#include "io_errors.h"
+#include "lookahead_source.h"
+#include "read_ahead_records.h"
+#include "workbook_reader.h"
+#include "zip_archive.h"
+
+namespace depreciation {
+namespace {
+
+constexpr std::size_t kFirstLook = 1 << 16;
+// The most read ahead for the heading line: past it the separator is found from what was seen.
+constexpr std::size_t kLongestLook = std::size_t{1} << 24;
+// Parsers past four gain little on a sheet: its XML is then expanded and cut as fast as read.
+constexpr unsigned kMostParsers = 4;
+constexpr std::string_view kOldExcelSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+class CsvRecords final : public RegisterRecords {
+ public:
+  CsvRecords(LookaheadSource& input, char separator, const RegisterReading& reading)
+      : reader_(input, separator), place_(reading.fileName), columns_(ReadHeadings(reading)) {}
+
+  bool Next(AssetRecord& asset) override {
+    if (!reader_.Next(record_)) return false;
+    columns_.Extract(record_, asset);
+    return true;
+  }
+  const std::string& Place() const override { return place_; }
+  const RegisterColumns& Columns() const override { return columns_; }
+
+ private:
+  RegisterColumns ReadHeadings(const RegisterReading& reading) {
+    bool found = false;
+    try {
+      found = reader_.Next(record_);
+    } catch (const InputError& error) {
+      throw UsageError(error.what());
+    }
+    if (!found) throw UsageError(place_ + ": no headings: the file is empty");
+    return {record_, place_, reading.dialect, reading.columns};
+  }
+
+  CsvReader reader_;
+  std::string place_;
+  CsvRecord record_;
+  RegisterColumns columns_;
+};
+
+class SheetRecords final : public RegisterRecords {
+ public:
+  SheetRecords(std::unique_ptr<WorkbookReader> workbook, const RegisterReading& reading)
+      : workbook_(std::move(workbook)),
+        place_(reading.fileName + ":" + workbook_->SheetName()),
+        columns_(ReadHeadings(reading)) {}
+
+  bool Next(AssetRecord& asset) override {
+    if (!workbook_->Next(record_)) return false;
+    columns_.Extract(record_, asset);
+    return true;
+  }
+  const std::string& Place() const override { return place_; }
+  const RegisterColumns& Columns() const override { return columns_; }
+
+ private:
+  RegisterColumns ReadHeadings(const RegisterReading& reading) {
+    bool found = false;
+    try {
+      found = workbook_->Next(record_);
+    } catch (const InputError& error) {
+      throw UsageError(error.what());
+    }
+    if (!found) throw UsageError(place_ + ": no headings: the sheet is empty");
+    CsvRecord headings;
+    headings.line = record_.row;
+    headings.fault = record_.fault;
+    for (const SheetCell& cell : record_.cells) headings.fields.push_back(cell.text);
+    return {headings, place_, reading.dialect, reading.columns};
+  }
+
+  std::unique_ptr<WorkbookReader> workbook_;
+  std::string place_;
+  SheetRecord record_;
+  RegisterColumns columns_;
+};
+
+// A workbook on standard input is copied to a temporary file first: a zip archive's directory
+// is at its end.
+std::FILE* WorkbookFile(LookaheadSource& input, const RegisterReading& reading) {
+  const auto cannot = [&reading] {
+    return UsageError("cannot read " + reading.fileName + ": " + std::strerror(errno));
+  };
+  if (reading.seekableDescriptor >= 0) {
+    const int copy = dup(reading.seekableDescriptor);
+    std::FILE* file = copy >= 0 ? fdopen(copy, "rb") : nullptr;
+    if (file == nullptr) {
+      if (copy >= 0) close(copy);
+      throw cannot();
+    }
+    return file;
+  }
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) throw cannot();
+  std::vector<char> buffer(kFirstLook);
+  try {
+    for (;;) {
+      const std::size_t got = input.Read(buffer.data(), buffer.size());
+      if (got == 0) break;
+      if (std::fwrite(buffer.data(), 1, got, file) != got) throw cannot();
+    }
+  } catch (const InputError& error) {
+    std::fclose(file);
+    throw UsageError(error.what());
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  if (std::fflush(file) != 0) {
+    std::fclose(file);
+    throw cannot();
+  }
+  return file;
+}
+
+char SeparatorOf(LookaheadSource& input, const RegisterReading& reading) {
+  if (reading.separator) return *reading.separator;
+  std::size_t look = kFirstLook;
+  std::string_view start = input.Peek(look);
+  while (!HeadingLineEnd(start) && start.size() == look && look < kLongestLook) {
+    look *= 2;
+    start = input.Peek(look);
+  }
+  return FindSeparator(start, reading.fileName);
+}
+
+}  // namespace
+
+std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
+                                                     const RegisterReading& reading) {
+  // Held by the records it makes, so it lives as long as they do.
+  struct Opened final : RegisterRecords {
+    explicit Opened(ByteSource& source) : ahead(source) {}
+    bool Next(AssetRecord& asset) override { return records->Next(asset); }
+    const std::string& Place() const override { return records->Place(); }
+    const RegisterColumns& Columns() const override { return records->Columns(); }
+    LookaheadSource ahead;
+    std::unique_ptr<RegisterRecords> records;
+  };
+  auto opened = std::make_unique<Opened>(input);
+  try {
+    LookaheadSource& ahead = opened->ahead;
+    const std::string_view head = ahead.Peek(kOldExcelSignature.size());
+    if (LooksLikeZip(head)) {
+      opened->records = std::make_unique<ReadAheadRecords>(std::make_unique<SheetRecords>(
+          WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName,
+                                     std::min(reading.parsers, kMostParsers)),
+          reading));
+      return opened;
+    }
+    if (head == kOldExcelSignature) {
+      throw UsageError(reading.fileName +
+                       ": an Excel 97-2003 workbook (.xls), which this program does not read; "
+                       "save it as xlsx, OpenDocument or CSV");
+    }
+    const char separator = SeparatorOf(ahead, reading);
+    opened->records = std::make_unique<CsvRecords>(ahead, separator, reading);
+  } catch (const InputError& error) {
+    throw UsageError(error.what());
+  }
+  return opened;
+}
+
+}  // namespace depreciation

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The register's inputs beyond comma-separated CSV: the fixture workbooks of three spreadsheet
+// programs against the CSV of the same register, CSV in other locales' dialects against the
+// comma form, and the inputs refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+using depreciation::testing::ProgramRun;
+using depreciation::testing::ReadWholeFile;
+using depreciation::testing::RunProgram;
+
+const std::filesystem::path kWorkbooks = DEPRECIATION_WORKBOOKS;
+constexpr const char* kPrefix = "depreciation-schedule: ";
+
+// The register the fixture workbooks hold, as CSV.
+const std::string kRegisterCsv =
+    "Asset,Purchase Date,Value,Life,Note\n"
+    "Van,15/03/2003,10000,5,plain\n"
+    "\"Desk, oak\",29/02/2004,1234.56,7,\n"
+    "Lathe,01/01/2000,0.005,3,\n"
+    "Press,31/12/1999,20000,4,formula\n"
+    "Broken,15/03/2003,#DIV/0!,5,error\n"
+    "\n"
+    "Crane,01/07/2010,250000.75,10,\n";
+
+TEST(RegisterInputs, EachWorkbookGivesWhatTheCsvOfTheSameRegisterGives) {
+  const ProgramRun csv = RunProgram({"register", "-", "--format", "csv"}, kRegisterCsv);
+  ASSERT_EQ(csv.status, 1);
+  ASSERT_NE(csv.out.find("\nCrane,2020,"), std::string::npos) << csv.out;
+  for (const char* name :
+       {"libreoffice.xlsx", "libreoffice.ods", "libreoffice-1904.xlsx", "gnumeric.xlsx",
+        "gnumeric.ods", "gnumeric-1904.xlsx", "openpyxl.xlsx", "openpyxl-1904.xlsx"}) {
+    const std::string path = (kWorkbooks / name).string();
+    for (const char* format : {"csv", "table"}) {
+      const ProgramRun fromFile = RunProgram({"register", path, "--format", format});
+      const ProgramRun fromCsv = RunProgram({"register", "-", "--format", format}, kRegisterCsv);
+      EXPECT_EQ(fromFile.out, fromCsv.out) << name << " as " << format;
+      EXPECT_EQ(fromFile.status, 1) << name;
+      EXPECT_EQ(fromFile.err, kPrefix + path +
+                                  ":Assets:7: asset \"Broken\": conversion error: Value: cell C7 "
+                                  "holds #DIV/0!, not a number\n" +
+                                  kPrefix + "1 of 6 assets failed\n")
+          << name;
+    }
+    const ProgramRun fromInput =
+        RunProgram({"register", "-", "--format", "csv"}, ReadWholeFile(kWorkbooks / name));
+    EXPECT_EQ(fromInput.out, csv.out) << name << " on standard input";
+    EXPECT_EQ(fromInput.err.rfind(std::string(kPrefix) + "-:Assets:7: asset \"Broken\"", 0), 0u)
+        << fromInput.err;
+  }
+}
+
+TEST(RegisterInputs, CsvDialectsGiveWhatTheCommaFormGives) {
+  const std::string comma =
+      "Asset,Purchase Date,Value,Life\n"
+      "Van,15/03/2003,10000,5\n"
+      "\"Desk, oak\",29/02/2004,1234.56,7\n"
+      "Lathe,05/08/0573,1234567.8,10\n"
+      "Tiny,01/01/2000,.5,3\n";
+  const ProgramRun expected = RunProgram({"register", "-", "--format", "csv"}, comma);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string register_;
+  };
+  const std::vector<Case> cases = {
+      {"semicolons",
+       {},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;10000;5\n\"Desk, oak\";29/02/2004;"
+       "1234.56;7\nLathe;05/08/0573;1234567.8;10\nTiny;01/01/2000;.5;3\n"},
+      {"tabs, with a byte-order mark and CRLF",
+       {},
+       "\xEF\xBB\xBF"
+       "Asset\tPurchase Date\tValue\tLife\r\nVan\t15/03/2003\t10000\t5\r\n"
+       "Desk, oak\t29/02/2004\t1234.56\t7\r\nLathe\t05/08/0573\t1234567.8\t10\r\n"
+       "Tiny\t01/01/2000\t.5\t3\r\n"},
+      {"decimal commas with points in threes",
+       {"--decimal-comma"},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;10.000;5\n\"Desk, oak\";29/02/2004;"
+       "1.234,56;7\nLathe;05/08/0573;1.234.567,8;10,0\nTiny;01/01/2000;0,5;3\n"},
+      {"decimal commas with blanks in threes",
+       {"--decimal-comma", "--separator", ";"},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;10 000;5\n\"Desk, oak\";29/02/2004;"
+       "1\xC2\xA0"
+       "234,56;7\nLathe;05/08/0573;1\xE2\x80\xAF"
+       "234\xE2\x80\xAF"
+       "567,8;10\n"
+       "Tiny;01/01/2000;,5;3,000\n"},
+      {"decimal commas, plain, in a tab register",
+       {"--decimal-comma"},
+       "Asset\tPurchase Date\tValue\tLife\nVan\t15/03/2003\t10000\t5\nDesk, oak\t29/02/2004\t"
+       "1234,56\t7\nLathe\t05/08/0573\t1234567,8\t10\nTiny\t01/01/2000\t0,50\t3\n"},
+      {"ISO dates",
+       {},
+       "Asset,Purchase Date,Value,Life\nVan,2003-03-15,10000,5\n\"Desk, oak\",2004-02-29,"
+       "1234.56,7\nLathe,0573-08-05,1234567.8,10\nTiny, 2000-01-01 ,.5,3\n"},
+      {"a separator given where the headings hold two",
+       {"--separator", ","},
+       "Asset,Purchase Date,Value,Life,Note; more\nVan,15/03/2003,10000,5,a;b\n\"Desk, oak\","
+       "29/02/2004,1234.56,7,\nLathe,05/08/0573,1234567.8,10,\nTiny,01/01/2000,.5,3,\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"register", "-", "--format", "csv"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = RunProgram(arguments, c.register_);
+    EXPECT_EQ(run.err, "") << c.what;
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.out, expected.out) << c.what;
+  }
+}
+
+TEST(RegisterInputs, WhatIsRefusedAndWhy) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string input;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"two separators between the headings",
+       {},
+       "Asset;Purchase Date,Value\n",
+       2,
+       "-: the heading line has a comma and a semicolon between its headings, so which of them "
+       "separates the fields is not clear; give it with --separator\n"},
+      {"a separator that is none",
+       {"--separator", "|"},
+       "",
+       2,
+       "--separator: \"|\" is not , or ; or tab (see depreciation-schedule --help)\n"},
+      {"a value to the decimal-comma flag",
+       {"--decimal-comma=yes"},
+       "",
+       2,
+       "--decimal-comma takes no value (see depreciation-schedule --help)\n"},
+      {"a point where a decimal comma is read",
+       {"--decimal-comma"},
+       "Asset;Purchase Date;Value\nVan;15/03/2003;1,234.56\n",
+       1,
+       "-:2: asset \"Van\": conversion error: Value: \"1,234.56\" is not a number with a decimal "
+       "comma (1.234,56)\n"},
+      {"an ISO date the calendar does not have",
+       {},
+       "Asset,Purchase Date,Value\nVan,2003-02-29,100\n",
+       1,
+       "-:2: asset \"Van\": conversion error: Purchase Date: \"2003-02-29\" is not a date "
+       "(dd/mm/yyyy)\n"},
+      {"an old Excel workbook",
+       {},
+       std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0'),
+       2,
+       "-: an Excel 97-2003 workbook (.xls), which this program does not read; save it as xlsx, "
+       "OpenDocument or CSV\n"},
+      {"a zip archive that is no workbook",
+       {},
+       std::string("PK\x05\x06", 4) + std::string(18, '\0'),
+       2,
+       "cannot read -: a zip archive that holds no xlsx or OpenDocument spreadsheet workbook\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"register", "-"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = RunProgram(arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), kPrefix + c.err) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A worksheet row's cells as an asset's texts: numbers and dates as they are, texts read as a
+// register's texts are (ISO dates, decimal commas), and a cell that holds neither a number nor a
+// date where one is needed named in the asset's fault.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "register_columns.h"
+
+namespace {
+
+using namespace depreciation;
+
+TEST(RegisterColumns, SheetCellsAsAssetTexts) {
+  CsvRecord headings;
+  headings.fields = {"Note", "Asset", "Purchase Date", "Value", "Life"};
+  headings.line = 4;
+  using Kind = SheetCellKind;
+  struct Case {
+    const char* what;
+    bool decimalComma;
+    std::vector<SheetCell> cells;  // Purchase Date, Value, Life
+    std::string date;
+    std::string value;
+    std::string life;
+    std::optional<std::string> fault;
+  };
+  const std::vector<Case> cases = {
+      {"numbers and a date",
+       false,
+       {{Kind::Date, "15/03/2003"}, {Kind::Number, "1234.56"}, {Kind::Number, "5"}},
+       "15/03/2003",
+       "1234.56",
+       "5",
+       std::nullopt},
+      {"a number cell is never read with a decimal comma",
+       true,
+       {{Kind::Date, "15/03/2003"}, {Kind::Number, "1234.56"}, {Kind::Number, "5"}},
+       "15/03/2003",
+       "1234.56",
+       "5",
+       std::nullopt},
+      {"texts with a decimal comma and an ISO date",
+       true,
+       {{Kind::Text, "2003-03-15"}, {Kind::Text, "1.234,56"}, {Kind::Text, "5,0"}},
+       "15/03/2003",
+       "1234.56",
+       "5.0",
+       std::nullopt},
+      {"an error value where the value is",
+       false,
+       {{Kind::Date, "15/03/2003"}, {Kind::Other, "#DIV/0!"}, {Kind::Number, "5"}},
+       "",
+       "",
+       "",
+       "Value: cell D9 holds #DIV/0!, not a number"},
+      {"a boolean where the date is",
+       false,
+       {{Kind::Other, "TRUE"}, {Kind::Number, "100"}, {Kind::Number, "5"}},
+       "",
+       "",
+       "",
+       "Purchase Date: cell C9 holds TRUE, not a date"},
+      {"the value's fault comes first, as the calculation's would",
+       false,
+       {{Kind::Other, "TRUE"}, {Kind::Other, "#N/A"}, {Kind::Other, "#REF!"}},
+       "",
+       "",
+       "",
+       "Value: cell D9 holds #N/A, not a number"},
+      {"an error value where the life is",
+       false,
+       {{Kind::Date, "15/03/2003"}, {Kind::Number, "100"}, {Kind::Other, "#REF!"}},
+       "",
+       "",
+       "",
+       "LifeTime(Year): cell E9 holds #REF!, not a number"},
+      {"a text that is no decimal-comma number",
+       true,
+       {{Kind::Date, "15/03/2003"}, {Kind::Text, "1,234.56"}, {Kind::Number, "5"}},
+       "",
+       "",
+       "",
+       "Value: \"1,234.56\" is not a number with a decimal comma (1.234,56)"},
+  };
+  for (const Case& c : cases) {
+    const RegisterColumns columns(headings, "book.xlsx:Sheet1", RegisterDialect{c.decimalComma});
+    SheetRecord record;
+    record.row = 9;
+    record.cells = {{Kind::Other, "#N/A"}, {Kind::Other, "#NAME?"}};
+    record.cells.insert(record.cells.end(), c.cells.begin(), c.cells.end());
+    AssetRecord asset;
+    columns.Extract(record, asset);
+    EXPECT_EQ(asset.line, 9) << c.what;
+    EXPECT_EQ(asset.name, "#NAME?") << c.what << ": a name is what the cell shows";
+    EXPECT_EQ(asset.fault, c.fault) << c.what;
+    if (c.fault) continue;
+    EXPECT_EQ(asset.purchaseDate, c.date) << c.what;
+    EXPECT_EQ(asset.value, c.value) << c.what;
+    EXPECT_EQ(asset.lifeTime, c.life) << c.what;
+  }
+}
+
+}  // namespace
