@@ -153,13 +153,13 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
   const auto& cells = record.cells;
   asset.line = record.row;
   asset.name = asset_ < cells.size() ? cells[asset_].text : std::string();
-  if (group_) asset.group = *group_ < cells.size() ? cells[*group_].text : std::string();
-  if (expenseAccount_ && *expenseAccount_ < cells.size()) {
-    asset.expenseAccount = cells[*expenseAccount_].text;
-  }
-  if (accumulatedAccount_ && *accumulatedAccount_ < cells.size()) {
-    asset.accumulatedAccount = cells[*accumulatedAccount_].text;
-  }
+  // A row may end before its last cells; the record is reused, so a missing cell is empty.
+  const auto cellText = [&cells](const std::optional<std::size_t>& column) {
+    return column && *column < cells.size() ? cells[*column].text : std::string();
+  };
+  asset.expenseAccount = cellText(expenseAccount_);
+  asset.accumulatedAccount = cellText(accumulatedAccount_);
+  asset.group = cellText(group_);
   asset.fault.reset();
   if (!record.fault.empty()) {
     asset.fault = "malformed record: " + record.fault;

@@ -25,7 +25,8 @@ def expect(condition, what):
 
 
 def run(arguments, stdin_text=""):
-    return subprocess.run([PROGRAM] + arguments, input=stdin_text.encode(), capture_output=True)
+    data = stdin_text if isinstance(stdin_text, bytes) else stdin_text.encode()
+    return subprocess.run([PROGRAM] + arguments, input=data, capture_output=True)
 
 
 def tool(arguments):
@@ -178,6 +179,11 @@ with tempfile.TemporaryDirectory() as folder:
         check_journals(REGISTER, year, None, folder, f"register {year}")
         check_journals(REGISTER.replace(",Büro,Expenses:Büro", ",Büro,Expenses:Bueroausstattung"),
                        year, "Category", folder, f"register {year} by Category")
+    # Workbook registers, read from standard input as register reads them.
+    workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "workbooks")
+    for name in ("libreoffice.xlsx", "gnumeric.ods"):
+        with open(os.path.join(workbooks, name), "rb") as book:
+            check_journals(book.read(), 2005, "Asset", folder, f"{name} by Asset")
     big = random_register(3000, 18)
     for year in (2001, 2015, 2024):
         check_journals(big, year, None, folder, f"random {year}")
