@@ -293,7 +293,8 @@ and --decimal-comma as for a register):
 Output:
   --format table    aligned columns (the default)
   --format csv      RFC 4180 quoting, LF line ends, a heading line first
-  --format xlsx     a workbook with amounts as numbers; needs --output FILE
+  --format xlsx     a workbook with amounts as numbers; needs --output FILE,
+                    which only a complete run replaces
   -h, --help        this help
   --version         the version
 

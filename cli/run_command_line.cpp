@@ -17,6 +17,7 @@
 #include "command_line.h"
 #include "errors.h"
 #include "file_descriptor.h"
+#include "file_size_limit.h"
 #include "fiscal_year.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
@@ -26,7 +27,11 @@
 #include "output_columns.h"
 #include "output_file.h"
 #include "register_run.h"
+#include "replaced_file.h"
 #include "schedule_output.h"
+#include "standard_descriptors.h"
+#include "utf8_text.h"
+#include "xlsx_library.h"
 
 namespace depreciation {
 namespace {
@@ -37,15 +42,31 @@ constexpr int kUsageError = 2;
 // What every line the program writes to standard error begins with.
 constexpr std::string_view kProgramPrefix = "depreciation-schedule: ";
 
-void Report(const OutputFile& errors, std::string_view message) {
-  try {
-    errors.Write(std::string(kProgramPrefix) + std::string(message) + "\n");
-  } catch (const OutputError&) {
-    // With no error stream left, the exit status is all there is to tell.
+// What the program has to tell with: standard output and the never-failing error stream.
+struct Streams {
+  const Output& out;
+  const MessageOutput& errors;
+  const ClosedAtStart& closed;
+};
+
+void Report(const Output& errors, std::string_view message) {
+  errors.Write(std::string(kProgramPrefix) + std::string(message) + "\n");
+}
+
+// A file name as messages show it: control characters escaped, never obeyed by a terminal.
+std::string Shown(std::string_view name) { return EscapeControls(name, KeptControls::None); }
+
+// The workbook's file, checked and its temporary file made before anything is read.
+void OpenWorkbookFile(const CommandLine& line, int inputDescriptor,
+                      std::optional<ReplacedFile>& file) {
+  if (line.format == OutputFormat::Workbook) {
+    file.emplace(line.output, Shown(line.output), inputDescriptor);
   }
 }
 
-int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+int RunSchedule(const CommandLine& line, const Streams& streams) {
+  std::optional<ReplacedFile> workbook;
+  OpenWorkbookFile(line, -1, workbook);
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
   std::optional<std::string> failure;
@@ -56,16 +77,25 @@ int RunSchedule(const CommandLine& line, const OutputFile& out, const OutputFile
   }
 
   const std::vector<Column> columns = ScheduleOutputColumns(false);
-  WriteSchedule(list, *MakeRowWriter(line.format, columns, out, line.output, RowFlow::Whole));
-  if (!failure) return kSuccess;
-  Report(errors, *failure);
-  return kFailedRun;
+  try {
+    WriteSchedule(list, *MakeRowWriter(line.format, columns, streams.out,
+                                       workbook ? &*workbook : nullptr, RowFlow::Whole));
+  } catch (const OutputError&) {
+    if (failure) Report(streams.errors, *failure);  // both failures are told
+    throw;
+  }
+  if (!failure) {
+    if (workbook) workbook->Commit();
+    return kSuccess;
+  }
+  Report(streams.errors, *failure);
+  return kFailedRun;  // a failed run replaces no workbook
 }
 
-FileDescriptor OpenRegister(const std::string& file) {
-  if (file == "-") return FileDescriptor(STDIN_FILENO);
+FileDescriptor OpenRegister(const std::string& file, const ClosedAtStart& closed) {
+  if (file == "-") return FileDescriptor(closed.input ? -1 : STDIN_FILENO);
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
+  if (descriptor < 0) throw UsageError("cannot read " + Shown(file) + ": " + std::strerror(errno));
   return FileDescriptor(descriptor);
 }
 
@@ -73,7 +103,7 @@ std::string Count(std::size_t count) { return DecimalText(static_cast<std::int64
 
 RegisterSettings SettingsOf(const CommandLine& line) {
   RegisterSettings settings;
-  settings.batch.fileName = line.registerFile;
+  settings.batch.fileName = Shown(line.registerFile);
   settings.batch.messagePrefix = kProgramPrefix;
   settings.batch.year = line.year;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
@@ -83,62 +113,87 @@ RegisterSettings SettingsOf(const CommandLine& line) {
   return settings;
 }
 
-// The register's file, open for the run; a regular file is read as a workbook in place.
+// The register's file, open for the run (a regular file is read as a workbook in place), and
+// the workbook's file, checked and its temporary file made before anything is read.
 struct RegisterInput {
-  RegisterInput(const std::string& fileName, RegisterSettings& settings)
-      : descriptor(OpenRegister(fileName)), source(descriptor.Get(), fileName) {
+  RegisterInput(const CommandLine& line, const Streams& streams, RegisterSettings& settings)
+      : descriptor(OpenRegister(line.registerFile, streams.closed)),
+        source(descriptor.Get(), settings.batch.fileName) {
     struct stat file {};
-    if (fileName != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
+    if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
       settings.reading.seekableDescriptor = descriptor.Get();
     }
+    OpenWorkbookFile(line, descriptor.Get(), workbook);
   }
+  const ReplacedFile* Workbook() const { return workbook ? &*workbook : nullptr; }
+
   FileDescriptor descriptor;
   FileByteSource source;
+  std::optional<ReplacedFile> workbook;
 };
 
-int StatusOf(const RegisterSummary& summary, const OutputFile& errors) {
+// The run's exit status from its summary, told on the error stream; a workbook is committed
+// only for a complete run.
+int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInput& input) {
   int status = kSuccess;
-  if (summary.totalsOverflow) {
-    Report(errors, "Total: " + *summary.totalsOverflow);
+  if (summary.totalProblem) {
+    Report(streams.errors, *summary.totalProblem);
     status = kFailedRun;
   }
   if (summary.failed > 0) {
-    Report(errors, Count(summary.failed) + " of " + Count(summary.assets) + " assets failed");
+    Report(streams.errors,
+           Count(summary.failed) + " of " + Count(summary.assets) + " assets failed");
     status = kFailedRun;
+  }
+  if (std::optional<ReplacedFile>& workbook = input.workbook) {
+    if (status == kSuccess) {
+      workbook->Commit();
+    } else if (summary.assets > summary.failed) {
+      // A workbook under the name asked for always means a complete run.
+      const std::string incomplete = workbook->SetAside();
+      Report(streams.errors, "the assets that did not fail (" +
+                                 Count(summary.assets - summary.failed) + " of " +
+                                 Count(summary.assets) + ") are in " + Shown(incomplete) + "; " +
+                                 workbook->Name() + " is left as it was");
+    }
   }
   return status;
 }
 
-int RunRegisterCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
-  RegisterInput input(line.registerFile, settings);
+  RegisterInput input(line, streams, settings);
   const std::vector<Column> columns = ScheduleOutputColumns(true);
-  const auto writer = MakeRowWriter(line.format, columns, out, line.output, RowFlow::Streamed);
-  return StatusOf(RunRegister(input.source, settings, *writer, errors), errors);
+  const auto writer =
+      MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
+  const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
+  return StatusOf(summary, streams, input);
 }
 
-int RunReportCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+int RunReportCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   settings.reading.columns.groupHeading = line.groupBy;
   const FiscalYear year = FiscalYearLabelled(*line.year);
-  RegisterInput input(line.registerFile, settings);
-  return StatusOf(
-      RunMovementReport(input.source, settings, year, line.format, out, line.output, errors),
-      errors);
+  RegisterInput input(line, streams, settings);
+  const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
+                                                    streams.out, input.Workbook(), streams.errors);
+  return StatusOf(summary, streams, input);
 }
 
-int RunJournalCommand(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   settings.reading.columns.groupHeading = line.groupBy;
   settings.reading.columns.accounts = true;
   const FiscalYear year = FiscalYearLabelled(*line.year);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
-  RegisterInput input(line.registerFile, settings);
-  return StatusOf(RunJournal(input.source, settings, year, *writer, line.accounts, out, errors),
-                  errors);
+  RegisterInput input(line, streams, settings);
+  const RegisterSummary summary =
+      RunJournal(input.source, settings, year, *writer, line.accounts, streams.out, streams.errors);
+  return StatusOf(summary, streams, input);
 }
 
-int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors) {
+int Run(const CommandLine& line, const Streams& streams) {
+  const Output& out = streams.out;
   switch (line.action) {
     case CommandLine::Action::Help:
       out.Write(HelpText());
@@ -147,13 +202,13 @@ int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors
       out.Write(std::string("depreciation-schedule ") + DEPRECIATION_VERSION + "\n");
       return kSuccess;
     case CommandLine::Action::Schedule:
-      return RunSchedule(line, out, errors);
+      return RunSchedule(line, streams);
     case CommandLine::Action::Register:
-      return RunRegisterCommand(line, out, errors);
+      return RunRegisterCommand(line, streams);
     case CommandLine::Action::Report:
-      return RunReportCommand(line, out, errors);
+      return RunReportCommand(line, streams);
     case CommandLine::Action::Journal:
-      return RunJournalCommand(line, out, errors);
+      return RunJournalCommand(line, streams);
   }
   return kFailedRun;
 }
@@ -161,11 +216,20 @@ int Run(const CommandLine& line, const OutputFile& out, const OutputFile& errors
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-  const OutputFile out(STDOUT_FILENO, "standard output");
-  const OutputFile errors(STDERR_FILENO, "standard error");
+  // Before any file is opened: a closed standard descriptor must not lend its number to one.
+  const ClosedAtStart closed = OpenClosedStandardDescriptors();
+  // A file past the size limit fails its write, which is told and cleaned up, rather than
+  // ending the run on the spot.
+  CatchFileSizeLimit();
+  SetLibraryMessagePrefix(std::string(kProgramPrefix));
+  // Output to a standard output that was closed fails, as it did before /dev/null stood in.
+  const OutputFile out(closed.output ? -1 : STDOUT_FILENO, "standard output");
+  const OutputFile errorFile(STDERR_FILENO, "standard error");
+  const MessageOutput errors(errorFile);
+  const Streams streams{out, errors, closed};
   // Each kind of failure has its exit status here, and only here.
   try {
-    return Run(ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)), out, errors);
+    return Run(ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)), streams);
   } catch (const UsageError& error) {
     Report(errors, error.what());
     return kUsageError;

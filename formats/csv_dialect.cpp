@@ -24,7 +24,7 @@ std::optional<std::size_t> HeadingLineEnd(std::string_view start) {
   bool quoted = false;
   for (std::size_t i = 0; i < start.size(); ++i) {
     if (start[i] == '"') quoted = !quoted;  // a doubled quote closes and opens again
-    if (start[i] == '\n' && !quoted) return i;
+    if ((start[i] == '\n' || start[i] == '\r') && !quoted) return i;  // any line end
   }
   return std::nullopt;
 }

@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLimitText = "1 MiB (1048576 bytes)";
+
+bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -27,6 +30,7 @@ bool CsvReader::Fill() {
     atEnd_ = true;
     return false;
   }
+  filled_ += got;
   position_ = keep;
   end_ = keep + got;
   return true;
@@ -34,50 +38,86 @@ bool CsvReader::Fill() {
 
 int CsvReader::Get() {
   if (position_ == end_ && !Fill()) return kEnd;
+  lastLine_ = line_;
   return static_cast<unsigned char>(buffer_[position_++]);
 }
 
-void CsvReader::SkipRestOfLine() {
-  for (int c = Get(); c != kEnd; c = Get()) {
-    if (c == '\n') {
-      ++line_;
-      return;
-    }
+void CsvReader::SkipByteOrderMark() {
+  while (end_ < kByteOrderMark.size()) {
+    const std::size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) break;
+    end_ += got;
+    filled_ += got;
+  }
+  if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
+    position_ = kByteOrderMark.size();
   }
 }
 
+bool CsvReader::TakeLineFeed() {
+  const int next = Get();
+  if (next == '\n') return true;
+  if (next != kEnd) Unget();
+  return false;
+}
+
+bool CsvReader::SkipRestOfLine() {
+  for (int c = Get(); c != kEnd; c = Get()) {
+    if (IsLineEnd(c)) {
+      if (c == '\r') TakeLineFeed();
+      ++line_;
+      return true;
+    }
+    if (!Count()) return false;
+  }
+  return true;
+}
+
+void CsvReader::EndTooLong(CsvRecord& record, long openQuoteLine) {
+  stopped_ = true;
+  record.faultKind = CsvFault::TooLong;
+  record.fault = firstRecord_ ? "the first record does not end within the first " +
+                                    std::string(kLimitText) + " of the input"
+                              : "the record is longer than " + std::string(kLimitText);
+  if (openQuoteLine > 0) {
+    record.fault += ", with the quote opened on line " + std::to_string(openQuoteLine) + " open";
+  }
+  record.fault += "; the input is read no further";
+}
+
 bool CsvReader::Next(CsvRecord& record) {
+  if (stopped_) return false;
   if (!started_) {
     started_ = true;
-    while (end_ < kByteOrderMark.size()) {
-      const std::size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
-      if (got == 0) break;
-      end_ += got;
-    }
-    if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
-      position_ = kByteOrderMark.size();
-    }
+    SkipByteOrderMark();
   }
   for (;;) {  // empty lines
     const int c = Get();
     if (c == kEnd) return false;
-    if (c == '\n') {
-      ++line_;
-      continue;
+    if (!IsLineEnd(c)) {
+      Unget();
+      break;
     }
-    if (c == '\r') {
-      const int after = Get();
-      if (after == '\n') {
-        ++line_;
-        continue;
-      }
-      if (after != kEnd) Unget();
+    if (c == '\r') TakeLineFeed();
+    ++line_;
+    if (firstRecord_ && Taken() > kMostRecordBytes) {
+      record.fields.assign(1, std::string());
+      record.line = line_;
+      record.lineCount = 1;
+      EndTooLong(record, 0);
+      return true;
     }
-    Unget();
-    break;
   }
+  recordBytes_ = firstRecord_ ? Taken() : 0;
+  ReadRecord(record);
+  record.lineCount = lastLine_ - record.line + 1;
+  firstRecord_ = false;
+  return true;
+}
 
+void CsvReader::ReadRecord(CsvRecord& record) {
   record.line = line_;
+  record.faultKind = CsvFault::None;
   record.fault.clear();
   std::size_t count = 1;
   if (record.fields.empty()) record.fields.emplace_back();
@@ -86,14 +126,35 @@ bool CsvReader::Next(CsvRecord& record) {
     if (record.fields.size() == count) record.fields.emplace_back();
     record.fields[count++].clear();
   };
+  auto malformed = [this, &record](const char* what) {
+    record.faultKind = CsvFault::Malformed;
+    record.fault = what;
+    if (!SkipRestOfLine()) EndTooLong(record, 0);
+  };
 
   enum class State { FieldStart, Unquoted, Quoted, AfterQuote } state = State::FieldStart;
+  long quoteLine = 0;
   for (;;) {
     const int c = Get();
     if (c == kEnd) {
-      std::string& last = record.fields[count - 1];
-      if (state == State::Quoted) record.fault = "the quote that opens a field is never closed";
-      if (state == State::Unquoted && !last.empty() && last.back() == '\r') last.pop_back();
+      if (state == State::Quoted) {
+        record.faultKind = CsvFault::UnterminatedQuote;
+        record.fault = quoteLine == lastLine_
+                           ? "unterminated quote; the rest of line " + std::to_string(quoteLine)
+                           : "unterminated quote; lines " + std::to_string(quoteLine) + " to " +
+                                 std::to_string(lastLine_);
+        record.fault +=
+            quoteLine == lastLine_ ? " was read into one field" : " were read into one field";
+      }
+      break;
+    }
+    if (state != State::Quoted && IsLineEnd(c)) {
+      if (c == '\r') TakeLineFeed();
+      ++line_;
+      break;
+    }
+    if (!Count()) {
+      EndTooLong(record, state == State::Quoted ? quoteLine : 0);
       break;
     }
     const char ch = static_cast<char>(c);
@@ -101,6 +162,7 @@ bool CsvReader::Next(CsvRecord& record) {
     if (state == State::FieldStart) {
       if (ch == '"') {
         state = State::Quoted;
+        quoteLine = line_;
         continue;
       }
       state = State::Unquoted;
@@ -109,13 +171,8 @@ bool CsvReader::Next(CsvRecord& record) {
       if (ch == separator_) {
         nextField();
         state = State::FieldStart;
-      } else if (ch == '\n') {
-        ++line_;
-        if (!field.empty() && field.back() == '\r') field.pop_back();
-        break;
       } else if (ch == '"') {
-        record.fault = "a quote inside a field that does not begin with one";
-        SkipRestOfLine();
+        malformed("a quote inside a field that does not begin with one");
         break;
       } else {
         field += ch;
@@ -123,9 +180,20 @@ bool CsvReader::Next(CsvRecord& record) {
     } else if (state == State::Quoted) {
       if (ch == '"') {
         state = State::AfterQuote;
-      } else {
-        if (ch == '\n') ++line_;
-        field += ch;
+        continue;
+      }
+      field += ch;
+      if (ch == '\n') {
+        ++line_;
+      } else if (ch == '\r') {
+        if (TakeLineFeed()) {
+          if (!Count()) {
+            EndTooLong(record, quoteLine);
+            break;
+          }
+          field += '\n';
+        }
+        ++line_;
       }
     } else {  // after the closing quote, or the first of two quotes
       if (ch == '"') {
@@ -134,25 +202,13 @@ bool CsvReader::Next(CsvRecord& record) {
       } else if (ch == separator_) {
         nextField();
         state = State::FieldStart;
-      } else if (ch == '\n') {
-        ++line_;
-        break;
       } else {
-        if (ch == '\r') {
-          const int after = Get();
-          if (after == '\n') {
-            ++line_;
-            break;
-          }
-        }
-        record.fault = "a character follows the closing quote of a field";
-        SkipRestOfLine();
+        malformed("a character follows the closing quote of a field");
         break;
       }
     }
   }
   record.fields.resize(count);
-  return true;
 }
 
 }  // namespace depreciation

@@ -21,4 +21,12 @@ void OutputFile::Write(std::string_view block) const {
   }
 }
 
+void MessageOutput::Write(std::string_view block) const {
+  try {
+    errors_.Write(block);
+  } catch (const OutputError&) {
+    failed_ = true;
+  }
+}
+
 }  // namespace depreciation

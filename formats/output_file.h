@@ -27,6 +27,19 @@ class OutputFile final : public Output {
   std::string name_;
 };
 
+// Messages for standard error: a write that fails is given up, so that a full or closed error
+// stream never stops the run or its output; Failed() tells whether one did.
+class MessageOutput final : public Output {
+ public:
+  explicit MessageOutput(const Output& errors) : errors_(errors) {}
+  void Write(std::string_view block) const override;
+  bool Failed() const { return failed_; }
+
+ private:
+  const Output& errors_;
+  mutable bool failed_ = false;
+};
+
 // Keeps what is written in memory (tests, fuzzing).
 class MemoryOutput final : public Output {
  public:

@@ -23,12 +23,13 @@ void EncodedRows::AddRowsAndWidths(const RowBatch& from) {
 }
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const std::string& path, RowFlow flow) {
+                                         const Output& out, const ReplacedFile* workbookFile,
+                                         RowFlow flow) {
   switch (format) {
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(columns, out);
     case OutputFormat::Workbook:
-      return std::make_unique<WorkbookWriter>(columns, path);
+      return std::make_unique<WorkbookWriter>(columns, *workbookFile);
     case OutputFormat::Table:
       break;
   }

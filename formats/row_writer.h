@@ -3,13 +3,18 @@
 // then writes the encoded batches in order.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output_file.h"
 #include "output_format.h"
+#include "replaced_file.h"
 #include "row_batch.h"
 #include "schedule_columns.h"
 
@@ -36,16 +41,28 @@ class RowWriter {
   virtual void Begin() {}
   // The batches in order, on one thread.
   virtual void Write(EncodedRows& encoded) = 0;
-  // After the last batch: what is still held back is written, a workbook committed.
+  // After the last batch: what is still held back is written, a workbook closed (the run then
+  // decides whether it replaces its file).
   virtual void Finish() = 0;
+
+  // True for a format that cannot hold every cell (a workbook); CellProblem then says why not.
+  virtual bool RefusesSomeCells() const { return false; }
+  // What this format cannot hold of a cell of column `column` (its text, and its number if it
+  // has one), naming its text; any thread.
+  virtual std::optional<std::string> CellProblem(std::size_t /*column*/, std::string_view /*text*/,
+                                                 std::optional<std::int64_t> /*number*/) const {
+    return std::nullopt;
+  }
 };
 
 // How rows come to a writer: as a stream of batches (a register), or as one whole (a schedule),
 // whose table lines up all its rows.
 enum class RowFlow { Streamed, Whole };
 
-// The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook to `path`.
+// The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook into
+// `workbookFile`'s temporary file.
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
-                                         const Output& out, const std::string& path, RowFlow flow);
+                                         const Output& out, const ReplacedFile* workbookFile,
+                                         RowFlow flow);
 
 }  // namespace depreciation

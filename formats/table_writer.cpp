@@ -3,10 +3,36 @@
 
 #include <utility>
 
+#include "utf8_text.h"
+
 namespace depreciation {
 
 void TableWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
-  encoded.AddRowsAndWidths(rows);
+  // A name is shown, not obeyed: ESC, CR and the like would move the terminal's cursor.
+  bool controls = false;
+  for (std::size_t row = 0; row < rows.Rows() && !controls; ++row) {
+    const RowView cells = rows.Row(row);
+    for (std::size_t column = 0; column < cells.size() && !controls; ++column) {
+      controls = HasControls(cells.Text(column), KeptControls::None);
+    }
+  }
+  if (!controls) {
+    encoded.AddRowsAndWidths(rows);
+    return;
+  }
+  RowBatch escaped(rows.Columns());
+  for (std::size_t row = 0; row < rows.Rows(); ++row) {
+    const RowView cells = rows.Row(row);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const std::string text = EscapeControls(cells.Text(column), KeptControls::None);
+      if (const auto number = cells.Number(column)) {
+        escaped.Add(text, *number);
+      } else {
+        escaped.Add(text);
+      }
+    }
+  }
+  encoded.AddRowsAndWidths(escaped);
 }
 
 void TableWriter::AppendPendingRows(std::string& block) {

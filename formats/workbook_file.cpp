@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workbook_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
+#include "errors.h"
+#include "file_size_limit.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
 #include "utf8_text.h"
@@ -18,42 +14,50 @@ namespace {
 
 constexpr double kCentsPerUnit = 100.0;
 
-std::string TemporaryFileBeside(const std::string& path) {
-  std::string name = path + ".XXXXXX";
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    throw OutputError("cannot write " + path + ": " + std::strerror(errno));
-  }
-  // The mode a newly created file gets, rather than mkstemp's owner-only one.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, static_cast<mode_t>(0666) & ~mask);
-  close(descriptor);
-  return name;
-}
-
 }  // namespace
 
-WorkbookFile::WorkbookFile(std::string path, std::span<const Column> columns)
+std::optional<std::string> WorkbookCellProblem(const Column& column, std::string_view text,
+                                               std::optional<std::int64_t> number) {
+  if (number && column.kind == CellKind::Amount &&
+      (*number >= kWorkbookCentsLimit || *number <= -kWorkbookCentsLimit)) {
+    return Quoted(text) + " is too large for a workbook number: spreadsheets keep 15 digits";
+  }
+  if (!number && text.size() > kMostCellCharacters) {
+    const std::size_t length = HasControls(text, KeptControls::TabAndLineEnds)
+                                   ? Utf16Length(EscapeControls(text, KeptControls::TabAndLineEnds))
+                                   : Utf16Length(text);
+    if (length > kMostCellCharacters) {
+      return Quoted(text) + " is longer than a workbook cell holds (" +
+             DecimalText(static_cast<std::int64_t>(kMostCellCharacters)) + " characters)";
+    }
+  }
+  return std::nullopt;
+}
+
+WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> columns)
     : library_(XlsxLibrary::Get()),
-      path_(std::move(path)),
+      name_(file.Name()),
       columns_(columns),
       widths_(columns_.size(), 0) {
-  temporaryPath_ = TemporaryFileBeside(path_);
   lxw_workbook_options options{};
   options.constant_memory = 1;  // rows go to a temporary file as they come, not into memory
-  workbook_ = library_.workbookNewOpt(temporaryPath_.c_str(), &options);
+  // The library's temporary files on the workbook's own file system: if they fill it, writing
+  // the workbook beside them fails too, and is told, rather than packing a cut-off sheet.
+  const std::string& temporary = file.TemporaryPath();
+  const std::size_t slash = temporary.rfind('/');
+  temporaryFolder_ = slash == 0 ? std::string(1, '/') : temporary.substr(0, slash);
+  options.tmpdir = temporaryFolder_.data();
+  workbook_ = library_.workbookNewOpt(file.TemporaryPath().c_str(), &options);
   if (workbook_ != nullptr) sheet_ = library_.workbookAddWorksheet(workbook_, nullptr);
   if (sheet_ == nullptr) {
-    std::remove(temporaryPath_.c_str());
     if (workbook_ != nullptr) library_.workbookFree(workbook_);
-    throw OutputError("cannot write " + path_ + ": the workbook cannot be made");
+    workbook_ = nullptr;
+    throw OutputError("cannot write " + name_ + ": the workbook cannot be made");
   }
   try {
     WriteHeadings();
   } catch (...) {
     library_.workbookFree(workbook_);
-    std::remove(temporaryPath_.c_str());
     throw;
   }
 }
@@ -73,20 +77,23 @@ void WorkbookFile::WriteHeadings() {
 }
 
 WorkbookFile::~WorkbookFile() {
-  if (workbook_ == nullptr) return;
-  library_.workbookFree(workbook_);
-  std::remove(temporaryPath_.c_str());
+  if (workbook_ != nullptr) library_.workbookFree(workbook_);
+}
+
+void WorkbookFile::LimitReached() const {
+  throw OutputError("cannot write " + name_ + ": the file size limit (ulimit -f) was reached");
 }
 
 void WorkbookFile::Check(lxw_error error) const {
   if (error != LXW_NO_ERROR) {
-    throw OutputError("cannot write " + path_ + ": " + library_.strerror(error));
+    throw OutputError("cannot write " + name_ + ": " + library_.strerror(error));
   }
 }
 
 void WorkbookFile::AddRow(RowView cells) {
+  if (FileSizeLimitReached()) LimitReached();
   if (row_ + 1 >= LXW_ROW_MAX) {
-    throw OutputError("cannot write " + path_ + ": a sheet holds at most " +
+    throw OutputError("cannot write " + name_ + ": a sheet holds at most " +
                       DecimalText(LXW_ROW_MAX - 1) + " rows below its headings");
   }
   ++row_;
@@ -104,11 +111,22 @@ void WorkbookFile::Widen(std::span<const std::size_t> widths) {
 void WorkbookFile::AddCell(std::size_t column, std::string_view text,
                            std::optional<std::int64_t> number) {
   if (text.empty()) return;
+  if (const auto problem = WorkbookCellProblem(columns_[column], text, number)) {
+    throw OutputError("cannot write " + name_ + ": " + std::string(columns_[column].heading) +
+                      ": " + *problem);
+  }
   const auto sheetColumn = static_cast<lxw_col_t>(column);
   if (!number) {
-    cellText_.assign(text);
+    // XML carries no NUL and few other control characters, and the library takes C strings.
+    if (HasControls(text, KeptControls::TabAndLineEnds)) {
+      cellText_ = EscapeControls(text, KeptControls::TabAndLineEnds);
+    } else {
+      cellText_.assign(text);
+    }
     Check(library_.worksheetWriteString(sheet_, row_, sheetColumn, cellText_.c_str(), nullptr));
   } else if (columns_[column].kind == CellKind::Amount) {
+    // Below 10^15 cents both the cents and the quotient are exact in a double's 53 bits, so the
+    // number is the nearest a spreadsheet can hold and shows back as the same 15 digits.
     Check(library_.worksheetWriteNumber(
         sheet_, row_, sheetColumn, static_cast<double>(*number) / kCentsPerUnit, amountFormat_));
   } else {
@@ -117,7 +135,7 @@ void WorkbookFile::AddCell(std::size_t column, std::string_view text,
   }
 }
 
-void WorkbookFile::Commit() {
+void WorkbookFile::Close() {
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
     Check(library_.worksheetSetColumn(sheet_, static_cast<lxw_col_t>(column),
@@ -126,16 +144,8 @@ void WorkbookFile::Commit() {
   }
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;  // workbook_close frees it, whatever it returns
-  const lxw_error error = library_.workbookClose(workbook);
-  if (error != LXW_NO_ERROR) {
-    std::remove(temporaryPath_.c_str());
-    throw OutputError("cannot write " + path_ + ": " + library_.strerror(error));
-  }
-  if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    const int cause = errno;
-    std::remove(temporaryPath_.c_str());
-    throw OutputError("cannot write " + path_ + ": " + std::strerror(cause));
-  }
+  Check(library_.workbookClose(workbook));
+  if (FileSizeLimitReached()) LimitReached();
 }
 
 }  // namespace depreciation

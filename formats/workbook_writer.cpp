@@ -10,7 +10,7 @@ void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
 }
 
 void WorkbookWriter::Begin() {
-  if (!workbook_) workbook_ = std::make_unique<WorkbookFile>(path_, columns_);
+  if (!workbook_) workbook_ = std::make_unique<WorkbookFile>(file_, columns_);
 }
 
 void WorkbookWriter::Write(EncodedRows& encoded) {
@@ -22,7 +22,13 @@ void WorkbookWriter::Write(EncodedRows& encoded) {
 
 void WorkbookWriter::Finish() {
   Begin();
-  workbook_->Commit();
+  workbook_->Close();
+}
+
+std::optional<std::string> WorkbookWriter::CellProblem(std::size_t column, std::string_view text,
+                                                       std::optional<std::int64_t> number) const {
+  return column < columns_.size() ? WorkbookCellProblem(columns_[column], text, number)
+                                  : std::nullopt;
 }
 
 }  // namespace depreciation

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Rows into a workbook, made when the first batch is due and put in place only when finished.
+// Rows into a workbook, made when the first batch is due in the temporary file of the file it is
+// to replace; cells a workbook cannot hold are refused before their rows come.
 #pragma once
 
 #include <memory>
 
+#include "replaced_file.h"
 #include "row_writer.h"
 #include "workbook_file.h"
 
@@ -11,16 +13,19 @@ namespace depreciation {
 
 class WorkbookWriter final : public RowWriter {
  public:
-  WorkbookWriter(std::span<const Column> columns, std::string path)
-      : columns_(columns), path_(std::move(path)) {}
+  WorkbookWriter(std::span<const Column> columns, const ReplacedFile& file)
+      : columns_(columns), file_(file) {}
   void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   void Begin() override;
   void Write(EncodedRows& encoded) override;
   void Finish() override;
+  bool RefusesSomeCells() const override { return true; }
+  std::optional<std::string> CellProblem(std::size_t column, std::string_view text,
+                                         std::optional<std::int64_t> number) const override;
 
  private:
   std::span<const Column> columns_;
-  std::string path_;
+  const ReplacedFile& file_;
   std::unique_ptr<WorkbookFile> workbook_;
 };
 

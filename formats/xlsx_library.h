@@ -5,6 +5,8 @@
 
 #include <xlsxwriter.h>
 
+#include <string>
+
 namespace depreciation {
 
 struct XlsxLibrary {
@@ -24,5 +26,8 @@ struct XlsxLibrary {
   // The loaded library; OutputError when it cannot be loaded.
   static const XlsxLibrary& Get();
 };
+
+// What the library's own messages begin with on standard error, as the program's own do.
+void SetLibraryMessagePrefix(std::string prefix);
 
 }  // namespace depreciation

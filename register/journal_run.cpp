@@ -12,8 +12,7 @@
 namespace depreciation {
 namespace {
 
-struct JournalBatch final : BatchOutcome {
-  std::string text;  // the entries of the batch's assets, without a group
+struct JournalSums final : BatchSums {
   JournalGroups groups;
 };
 
@@ -35,39 +34,26 @@ class JournalJob final : public AssetJob {
     }
   }
 
-  std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
-                                        const BatchSettings& settings,
-                                        MemoryList& list) const override {
-    auto batch = std::make_unique<JournalBatch>();
+  void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
+               RowBatch& /*rows*/, BatchResult& result, const PartReady& ready) const override {
+    auto sums = std::make_unique<JournalSums>();
     for (const AssetRecord& asset : assets) {
-      if (!WorkOutAsset(asset, settings, list, *batch)) continue;
-      const Amount charge = ChargeOf(list);
-      const bool grouped = grouped_;
-      // Without a group, only an asset with an entry needs a name and accounts the format takes.
-      if (!grouped && charge == Amount()) continue;
-      JournalAccounts accounts;
-      try {
-        accounts = AccountsOf(asset);
-        if (!grouped) writer_.CheckName(asset.name, kAssetColumnHeading);
-      } catch (const ScheduleError& error) {
-        ReportAssetFailure(asset, settings, error, *batch);
-        continue;
-      }
-      if (grouped) {
-        batch->groups.Add(
-            asset.group, accounts, charge,
-            "asset " + Quoted(asset.name) + " (line " + DecimalText(asset.line) + ")");
-      } else if (const auto entry = DepreciationEntry(year_, asset.name, accounts, charge)) {
-        writer_.Append(batch->text, *entry);
+      Entry(asset, batch, list, *sums, result);
+      if (result.bytes >= kPartBytes) {
+        ready(result);
+        result.bytes = 0;
       }
     }
-    return batch;
+    if (grouped_) result.sums = std::move(sums);
   }
 
-  void Take(BatchOutcome& outcome) override {
-    auto& batch = static_cast<JournalBatch&>(outcome);
-    if (!batch.text.empty()) out_.Write(batch.text);
-    groups_.Merge(batch.groups);
+  // The entries' text, without a group.
+  void Write(EncodedRows& encoded) override {
+    if (!encoded.bytes.empty()) out_.Write(encoded.bytes);
+  }
+
+  void Take(const YearTotals& /*totals*/, BatchSums* sums) override {
+    if (sums != nullptr) groups_.Merge(static_cast<JournalSums&>(*sums).groups);
   }
 
   // With a group, the groups' entries, each group's name checked before any is written.
@@ -86,6 +72,31 @@ class JournalJob final : public AssetJob {
 
  private:
   static constexpr std::string_view kAssetColumnHeading = "Asset";
+
+  // The asset's entry into the part's text, or its charge into its group's.
+  void Entry(const AssetRecord& asset, const BatchSettings& batch, MemoryList& list,
+             JournalSums& sums, BatchResult& result) const {
+    if (!WorkOutAsset(asset, batch, list, result)) return;
+    const Amount charge = ChargeOf(list);
+    // Without a group, only an asset with an entry needs a name and accounts the format takes.
+    if (!grouped_ && charge == Amount()) return;
+    JournalAccounts accounts;
+    try {
+      accounts = AccountsOf(asset);
+      if (!grouped_) writer_.CheckName(asset.name, kAssetColumnHeading);
+    } catch (const ScheduleError& error) {
+      ReportAssetFailure(asset, batch, error, result);
+      return;
+    }
+    if (grouped_) {
+      sums.groups.Add(asset.group, accounts, charge,
+                      "asset " + Quoted(asset.name) + " (line " + DecimalText(asset.line) + ")");
+    } else if (const auto entry = DepreciationEntry(year_, asset.name, accounts, charge)) {
+      const std::size_t before = result.encoded.bytes.size();
+      writer_.Append(result.encoded.bytes, *entry);
+      result.bytes += result.encoded.bytes.size() - before;
+    }
+  }
 
   Amount ChargeOf(const MemoryList& list) const {
     for (int position = 1; position <= list.CompletedCount(); ++position) {

@@ -5,14 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "errors.h"
 #include "field_names.h"
+#include "io_errors.h"
 #include "movement_groups.h"
 #include "row_writer.h"
 
 namespace depreciation {
 namespace {
 
-struct MovementBatch final : BatchOutcome {
+struct MovementSums final : BatchSums {
   MovementGroups groups;
 };
 
@@ -26,24 +28,30 @@ class MovementReportJob final : public AssetJob {
                                                            : std::string(kReportColumnWithoutGroup);
   }
 
-  std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
-                                        const BatchSettings& settings,
-                                        MemoryList& list) const override {
-    auto batch = std::make_unique<MovementBatch>();
+  void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
+               RowBatch& /*rows*/, BatchResult& result, const PartReady& ready) const override {
+    auto sums = std::make_unique<MovementSums>();
     for (const AssetRecord& asset : assets) {
-      if (!WorkOutAsset(asset, settings, list, *batch)) {
-        batch->groups.Include(asset.group);
-        continue;
+      if (!WorkOutAsset(asset, batch, list, result)) {
+        sums->groups.Include(asset.group);
+      } else {
+        const AssetHolding holding{DateValue(asset.purchaseDate, kPurchaseDateField),
+                                   list.Figures(1).broughtForward, std::nullopt};
+        sums->groups.Add(asset.group, AssetMovement(list, holding, year_));
       }
-      const AssetHolding holding{DateValue(asset.purchaseDate, kPurchaseDateField),
-                                 list.Figures(1).broughtForward, std::nullopt};
-      batch->groups.Add(asset.group, AssetMovement(list, holding, year_));
+      // Only failures' messages are handed on before the end.
+      if (result.bytes >= kPartBytes) {
+        ready(result);
+        result.bytes = 0;
+      }
     }
-    return batch;
+    result.sums = std::move(sums);
   }
 
-  void Take(BatchOutcome& outcome) override {
-    groups_.Merge(static_cast<MovementBatch&>(outcome).groups);
+  void Write(EncodedRows& /*encoded*/) override {}
+
+  void Take(const YearTotals& /*totals*/, BatchSums* sums) override {
+    if (sums != nullptr) groups_.Merge(static_cast<MovementSums&>(*sums).groups);
   }
 
   // The report's columns: the group's heading, then the movement's figures.
@@ -82,12 +90,23 @@ class MovementReportJob final : public AssetJob {
 
 RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& settings,
                                   const FiscalYear& year, OutputFormat format, const Output& out,
-                                  const std::string& path, const Output& errors) {
+                                  const ReplacedFile* workbookFile, const Output& errors) {
   MovementReportJob job(settings, year);
   RegisterSummary summary = RunAssets(input, settings, job, errors);
   const RowBatch rows = job.Rows();
   const std::vector<Column> columns = job.Columns();
-  const auto writer = MakeRowWriter(format, columns, out, path, RowFlow::Whole);
+  const auto writer = MakeRowWriter(format, columns, out, workbookFile, RowFlow::Whole);
+  if (writer->RefusesSomeCells()) {
+    for (std::size_t row = 0; row < rows.Rows(); ++row) {
+      const RowView cells = rows.Row(row);
+      for (std::size_t column = 0; column < cells.size(); ++column) {
+        if (auto problem = writer->CellProblem(column, cells.Text(column), cells.Number(column))) {
+          throw OutputError("report row " + Quoted(cells.Text(0)) + ", " +
+                            std::string(columns[column].heading) + ": " + *problem);
+        }
+      }
+    }
+  }
   writer->Begin();
   EncodedRows encoded;
   writer->Encode(rows, encoded);

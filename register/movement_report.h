@@ -10,6 +10,7 @@
 #include "output_file.h"
 #include "output_format.h"
 #include "register_run.h"
+#include "replaced_file.h"
 
 namespace depreciation {
 
@@ -18,11 +19,12 @@ inline constexpr std::string_view kReportColumnWithoutGroup = "Register";
 inline constexpr std::string_view kReportTotalRow = "Total";
 
 // Works out every asset as the register does and writes the movement over `year` in `format`
-// (to `out`, or a workbook to `path`) once all are summed; failed assets are reported to `errors`
-// and count in no figure, but their groups show. What RunAssets throws, and OverflowError,
-// before anything is written, for a sum beyond the range of amounts.
+// (to `out`, or a workbook's temporary file) once all are summed; failed assets are reported to
+// `errors` and count in no figure, but their groups show. What RunAssets throws; before anything
+// is written, OverflowError for a sum beyond the range of amounts and OutputError for a figure
+// the format cannot hold.
 RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& settings,
                                   const FiscalYear& year, OutputFormat format, const Output& out,
-                                  const std::string& path, const Output& errors);
+                                  const ReplacedFile* workbookFile, const Output& errors);
 
 }  // namespace depreciation

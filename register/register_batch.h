@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A batch of register assets worked out on one worker thread: each asset exactly as a single
-// run works it out, its rows kept as typed cells or its failure reported.
+// run works it out, its rows kept as typed cells or its failure reported, handed on in parts of
+// bounded size so that no asset's rows, however many and however long its name, pile up.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,17 +19,24 @@
 
 namespace depreciation {
 
+// Wide enough that no sum of a register's amounts overflows on the way: only the final figure,
+// an amount again, can be past the range.
+__extension__ using WideCents = __int128;
+
 // The exact sums of the amount columns of the rows written.
 struct YearTotals {
-  Amount broughtForward;
-  Amount depreciation;
-  Amount accumulate;
-  Amount carriedForward;
-  std::optional<std::string> overflow;  // the message of a sum past the range of amounts
+  WideCents broughtForward = 0;
+  WideCents depreciation = 0;
+  WideCents accumulate = 0;
+  WideCents carriedForward = 0;
 
   void Add(const RowFigures& row);
   void Add(const YearTotals& other);
-  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty.
+  // The message of a sum past the range of amounts, naming its column and the sum; none when
+  // every sum is an amount.
+  std::optional<std::string> Overflow() const;
+  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty. Only
+  // when there is no Overflow.
   void AddRow(RowBatch& rows) const;
 };
 
@@ -36,33 +46,50 @@ struct BatchSettings {
   std::optional<int> year;    // only the rows of this Year
 };
 
-// What every run keeps of a batch of assets: how many there were, and a message line for each
-// that failed.
-struct BatchOutcome {
-  virtual ~BatchOutcome() = default;
-  std::string messages;
+// What a run other than the register's own sums over a batch beside its parts: a report's
+// groups, a journal's groups. Taken in the order of the file once the batch's parts are written.
+struct BatchSums {
+  virtual ~BatchSums() = default;
+};
+
+struct BatchResult {
+  EncodedRows encoded;    // the rows as the writer takes them
+  std::string messages;   // one line for each asset that failed
+  std::size_t bytes = 0;  // about how much memory the encoded rows and messages take
   std::size_t assets = 0;
   std::size_t failed = 0;
-};
-
-struct BatchResult final : BatchOutcome {
-  EncodedRows encoded;  // the rows as the writer takes them
   YearTotals totals;
+  std::unique_ptr<BatchSums> sums;
 };
 
-// Works out `asset`'s schedule into `list` exactly as a single run does; false, with the failure
-// reported in `outcome`, for a malformed record or a failed calculation. Counts the asset.
+// Counts `asset` and works out its schedule into `list` exactly as a single run does; false,
+// with its failure reported in `result`, for a record at fault or a failed calculation.
 bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, MemoryList& list,
-                  BatchOutcome& outcome);
+                  BatchResult& result);
 
 // Reports `asset` as failed with `error`, after its schedule was worked out: a figure of its
 // schedule that an output cannot use.
 void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
-                        const ScheduleError& error, BatchOutcome& outcome);
+                        const ScheduleError& error, BatchResult& result);
+
+// About how many bytes of rows and messages a part holds before it is handed on.
+inline constexpr std::size_t kPartBytes = std::size_t{256} * 1024;
+// About how many bytes a row of cells takes, besides the asset's name.
+inline constexpr std::size_t kRowBytes = 400;
+
+// At most how many rows `asset` can have: its life in years plus one where the life is plain
+// digits, else the longest schedule there is.
+std::size_t MostRows(const AssetRecord& asset);
+
+// Takes the encoded rows and messages of `result` so far (and leaves them empty).
+using PartReady = std::function<void(BatchResult& result)>;
 
 // Works out every asset of `assets` in order into `result`, each asset's rows, in the register's
-// columns, encoded by `writer`. `list` and `rows` are working memory, reused between batches.
+// columns, encoded by `writer` a part at a time, each part handed on to `ready` once it holds
+// about kPartBytes; what is left at the end stays in `result`. An asset with a cell that `writer`
+// cannot hold fails whole. `list` and `rows` are working memory, reused between batches.
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
-                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result);
+                  MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result,
+                  const PartReady& ready);
 
 }  // namespace depreciation

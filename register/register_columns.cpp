@@ -81,6 +81,15 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
   if (extra.groupHeading && !group_) {
     throw UsageError(where + "--group-by: no heading " + Quoted(*extra.groupHeading));
   }
+  if (!lifeTime_) {
+    std::string found;
+    for (const std::string& heading : headings.fields) {
+      found += (found.empty() ? "" : ", ") + Quoted(heading);
+    }
+    warning_ = where +
+               "warning: no heading \"Life\" or \"LifeTime(Year)\", so every asset's life is " +
+               std::string(kDefaultLifeTimeText) + " years (the headings are " + found + ")";
+  }
 }
 
 void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const {
@@ -90,9 +99,22 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   // A malformed record's group, where it has the field, still shows in a report.
   if (group_) asset.group = *group_ < fields.size() ? fields[*group_] : std::string();
   asset.fault.reset();
-  if (!record.fault.empty()) {
-    asset.fault = "malformed record: " + record.fault;
-    return;
+  asset.faultOfTheFile = false;
+  asset.recordCount = 1;
+  switch (record.faultKind) {
+    case CsvFault::None:
+      break;
+    case CsvFault::Malformed:
+      asset.fault = "malformed record: " + record.fault;
+      return;
+    case CsvFault::UnterminatedQuote:
+      // Every line it took in could have been a record of its own.
+      asset.recordCount = record.lineCount;
+      [[fallthrough]];
+    case CsvFault::TooLong:
+      asset.fault = record.fault;
+      asset.faultOfTheFile = true;
+      return;
   }
   if (fields.size() != fieldCount_) {
     asset.fault = "malformed record: " + DecimalText(static_cast<std::int64_t>(fields.size())) +
@@ -157,10 +179,12 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
   const auto cellText = [&cells](const std::optional<std::size_t>& column) {
     return column && *column < cells.size() ? cells[*column].text : std::string();
   };
+  asset.group = cellText(group_);
   asset.expenseAccount = cellText(expenseAccount_);
   asset.accumulatedAccount = cellText(accumulatedAccount_);
-  asset.group = cellText(group_);
   asset.fault.reset();
+  asset.faultOfTheFile = false;
+  asset.recordCount = 1;
   if (!record.fault.empty()) {
     asset.fault = "malformed record: " + record.fault;
     return;

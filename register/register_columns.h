@@ -24,6 +24,10 @@ struct AssetRecord {
   std::string expenseAccount;
   std::string accumulatedAccount;
   std::optional<std::string> fault;  // what makes a malformed record malformed
+  // A fault of the file rather than of one asset (an unterminated quote, a record too long):
+  // its message names the place alone.
+  bool faultOfTheFile = false;
+  long recordCount = 1;  // the records it stands for in the summary: the lines a quote took in
 };
 
 // How a register writes its texts beyond the forms the calculation reads.
@@ -62,6 +66,9 @@ class RegisterColumns {
   // column is a fault that names the cell and what it holds.
   void Extract(const SheetRecord& record, AssetRecord& asset) const;
 
+  // Without a life column: that every life is the default, and the headings there are.
+  const std::optional<std::string>& Warning() const { return warning_; }
+
  private:
   enum class CellNeed { Number, Date };
   // The text a value or life text stands for with a decimal comma; false, with the fault in
@@ -82,6 +89,7 @@ class RegisterColumns {
   std::optional<std::size_t> expenseAccount_;
   std::optional<std::size_t> accumulatedAccount_;
   std::string groupHeading_;
+  std::optional<std::string> warning_;
 };
 
 }  // namespace depreciation

@@ -17,19 +17,24 @@
 
 namespace depreciation {
 
-// What a run does with a register's assets: works out each batch on a worker thread, then
-// takes the batches in the order of the file on one thread.
+// What a run does with a register's assets: works out each batch on a worker thread, handing
+// its parts on as they fill, then writes the parts and takes each batch's sums in the order of
+// the file on one thread.
 class AssetJob {
  public:
   virtual ~AssetJob() = default;
   // Once the headings are known to do, before any batch.
   virtual void Begin(const RegisterRecords& records) = 0;
-  // Any thread, several at once; `list` is the thread's working memory.
-  virtual std::unique_ptr<BatchOutcome> WorkOut(const std::vector<AssetRecord>& assets,
-                                                const BatchSettings& batch,
-                                                MemoryList& list) const = 0;
-  // The batches in order, on one thread, before their messages are written.
-  virtual void Take(BatchOutcome& outcome) = 0;
+  // Any thread, several at once: `assets` into `result`, parts of about kPartBytes handed to
+  // `ready` on the way. `list` and `rows` (of the register's columns) are the thread's working
+  // memory.
+  virtual void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch,
+                       MemoryList& list, RowBatch& rows, BatchResult& result,
+                       const PartReady& ready) const = 0;
+  // The parts in order, on one thread, each before its messages are written.
+  virtual void Write(EncodedRows& encoded) = 0;
+  // Each batch's totals and sums (none unless WorkOut made them) in order, after its parts.
+  virtual void Take(const YearTotals& totals, BatchSums* sums) = 0;
 };
 
 struct RegisterSettings {
@@ -41,17 +46,22 @@ struct RegisterSettings {
 struct RegisterSummary {
   std::size_t assets = 0;
   std::size_t failed = 0;
-  std::optional<std::string> totalsOverflow;  // the message of a Total past the range of amounts
+  // What keeps the Total row out: a sum past the range of amounts, or a figure the output cannot
+  // hold; its message names the Total's year.
+  std::optional<std::string> totalProblem;
 };
 
 // Reads the register and hands its assets to `job` batch by batch, the failed assets' messages
-// to `errors`. UsageError when the input cannot be read, is empty or its headings do not do;
+// (and a warning where the register has no life column) to `errors`, holding a bounded amount of
+// memory. UsageError when the input cannot be read, is empty or its headings do not do;
 // InputError when a later read fails; what `job` throws.
 RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, AssetJob& job,
                           const Output& errors);
 
 // Writes the rows, with the register's columns, through `writer` and the failed assets'
-// messages to `errors`; with one year's rows, a Total row after them. UsageError when the input
+// messages (and a warning where the register has no life column) to `errors`, which should never
+// throw; with one year's rows, a Total row after them. Holds a bounded amount of memory,
+// whatever the register's assets, lives and names. UsageError when the input
 // cannot be read, is empty or its headings do not do; InputError when a later read fails,
 // OutputError when a write fails.
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,

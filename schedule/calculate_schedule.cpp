@@ -2,7 +2,9 @@
 #include "calculate_schedule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,6 +15,7 @@
 #include "exact_decimal.h"
 #include "field_names.h"
 #include "int16_conversions.h"
+#include "text_scan.h"
 
 namespace depreciation {
 namespace {
@@ -77,6 +80,10 @@ class Surroundings {
   void SetCell(int position, int index, const std::string& text) {
     Guarded([&] { list_.Item(position).SetSubItems(index, text); },
             [&] { return CellName(position, index) + ", writing " + Quoted(text); });
+  }
+  void RowWorked(int position, const RowWorking& working) {
+    Guarded([&] { list_.RowWorked(position, working); },
+            [&] { return "Schedule list, row " + DecimalText(position) + ", recording its working"; });
   }
   void RowCompleted(int position, const RowFigures& figures) {
     Guarded([&] { list_.RowCompleted(position, figures); },
@@ -148,18 +155,123 @@ Amount ReadBack(const std::string& text, std::string_view cell, std::int16_t yea
   }
 }
 
-// A charge never takes the balance past zero: at most the balance brought forward.
-Amount WithinBalance(Amount charge, Amount broughtForward) {
-  return Magnitude(charge) > Magnitude(broughtForward) ? broughtForward : charge;
+// A charge never takes the balance past the residual: at most the balance brought forward less
+// the residual (both of the value's sign). Tells `working` whether it was capped.
+Amount WithinBalance(Amount charge, Amount limit, RowWorking& working) {
+  working.charge = charge;
+  working.capped = Magnitude(charge) > Magnitude(limit);
+  return working.capped ? limit : charge;
 }
 
-Date StartOfYear(int year) { return Date{std::chrono::year{year} / 1 / 1}; }
-Date EndOfYear(int year) { return Date{std::chrono::year{year} / 12 / 31}; }
+// The residual value: read and rounded as the value is; of the value's sign and no larger.
+Amount ResidualValue(const std::string& text, Amount value) {
+  if (TrimBlanks(text).empty()) return {};
+  const Amount residual = ReadAmount(text, kResidualField);
+  if (residual == Amount()) return residual;
+  const auto refuse = [&](const std::string& why) {
+    return ConversionError(std::string(kResidualField) + ": " + Quoted(text) + " " + why +
+                           " the value " + FormatAmount(value));
+  };
+  if (Magnitude(residual) > Magnitude(value)) throw refuse("is larger in size than");
+  if (residual.IsNegative() != value.IsNegative()) throw refuse("is of the opposite sign to");
+  return residual;
+}
+
+// The disposal date, if any: on or after the purchase date.
+std::optional<Date> DisposalDate(const std::string& text, const Date& purchaseDate) {
+  if (TrimBlanks(text).empty()) return std::nullopt;
+  const Date disposal = DateValue(text, kDisposalDateField);
+  if (std::chrono::sys_days{disposal} < std::chrono::sys_days{purchaseDate}) {
+    throw ConversionError(std::string(kDisposalDateField) + ": " + Quoted(text) +
+                          " is before the purchase date " + DateText(purchaseDate));
+  }
+  return disposal;
+}
+
+// The fiscal years that end on the last day of one month.
+class FiscalYears {
+ public:
+  explicit FiscalYears(YearEnd yearEnd) : endMonth_(yearEnd.Month()) {}
+
+  // The label of the fiscal year that holds `date`: the calendar year in which it ends.
+  int LabelOf(const Date& date) const { return Year(date) + Offset(date); }
+  // 1 when `date` falls after the year end of its calendar year, else 0.
+  int Offset(const Date& date) const {
+    return static_cast<unsigned>(date.month()) > endMonth_ ? 1 : 0;
+  }
+  // The last day of the fiscal year `label`.
+  std::chrono::sys_days End(int label) const {
+    return std::chrono::sys_days{std::chrono::year{label} / std::chrono::month{endMonth_} /
+                                 std::chrono::last};
+  }
+  // The months of `month`'s fiscal year before it: 0 for the first month after the year end.
+  int MonthsBefore(unsigned month) const {
+    return static_cast<int>((month + 23 - endMonth_) % 12);
+  }
+
+ private:
+  unsigned endMonth_;
+};
+
+// Days from `first` to `second`: negative when `second` is earlier.
+std::int64_t DaysFrom(std::chrono::sys_days first, std::chrono::sys_days second) {
+  return (second - first).count();
+}
+std::int64_t DaysFrom(const Date& first, std::chrono::sys_days second) {
+  return DaysFrom(std::chrono::sys_days{first}, second);
+}
+
+// The first row's charge under its convention, before the cap.
+Amount FirstYearCharge(FirstYearConvention convention, Amount annual, std::int64_t days,
+                       std::int64_t yearDays, int months, RowWorking& working) {
+  switch (convention) {
+    case FirstYearConvention::Days:
+      break;
+    case FirstYearConvention::Months:
+      working.form = ChargeForm::ByMonths;
+      working.numerator = months;
+      working.denominator = 12;
+      return ProRata(annual, months, 12);
+    case FirstYearConvention::Half:
+      working.form = ChargeForm::Half;
+      return ProRata(annual, 1, 2);
+    case FirstYearConvention::Full:
+      working.form = ChargeForm::Full;
+      return annual;
+  }
+  working.form = ChargeForm::ByDays;
+  working.numerator = days;
+  working.denominator = yearDays;
+  return ProRata(annual, days, yearDays);
+}
+
+// The disposal row's charge for the days or months held, before the cap.
+Amount DisposalCharge(FirstYearConvention convention, Amount annual, std::int64_t days,
+                      std::int64_t yearDays, int months, bool firstRow, RowWorking& working) {
+  working.disposed = true;
+  switch (convention) {
+    case FirstYearConvention::Days:
+    case FirstYearConvention::Months:
+      return FirstYearCharge(convention, annual, days, yearDays, months, working);
+    case FirstYearConvention::Half:
+      if (!firstRow) return FirstYearCharge(convention, annual, days, yearDays, months, working);
+      break;
+    case FirstYearConvention::Full:
+      break;
+  }
+  working.form = ChargeForm::Nothing;
+  return {};
+}
 
 }  // namespace
 
 void CalculateSchedule(InputFields& fields, ListItems& list) {
+  CalculateSchedule(fields, list, CalculationRules());
+}
+
+void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRules& rules) {
   Surroundings io(fields, list);
+  const FiscalYears fiscalYears(rules.yearEnd);
 
   // Emptied first, so that a run failing later never leaves the previous schedule.
   io.Clear();
@@ -168,9 +280,10 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
   const Amount assetValue =
       Blaming(InputField::Value, [&] { return ReadAmount(firstValueText, kValueField); });
   const std::string purchaseDateText = io.PurchaseDateText();
-  std::int16_t currentYear = Blaming(InputField::PurchaseDate, [&] {
-    return static_cast<std::int16_t>(Year(DateValue(purchaseDateText, kPurchaseDateField)));
-  });
+  const Date purchasedOn = Blaming(InputField::PurchaseDate,
+                                   [&] { return DateValue(purchaseDateText, kPurchaseDateField); });
+  // The label of the purchase's fiscal year; one past 9999 fails as the first row.
+  auto currentYear = static_cast<std::int16_t>(fiscalYears.LabelOf(purchasedOn));
 
   const std::string valueText = io.ValueText();
   const std::string lifeText = io.LifeTimeText();
@@ -184,7 +297,6 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
     }
     return years;
   });
-  const Amount annualCharge = ProRata(chargedValue, 1, lifeYears);
 
   LifeTimeReading lifeTime;
   const std::string lastRowLifeText = io.LifeTimeText();
@@ -192,11 +304,41 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
     return ToInt16(lifeTime.PlusOne(lastRowLifeText),
                    FieldText(kLifeTimeField, lastRowLifeText) + " plus 1");
   });
-  io.Reserve(std::min<int>(lastRowNumber, kLastYear - currentYear + 1));
+
+  // The asset's own texts, after every check of the three fields.
+  const Amount residual =
+      Blaming(InputField::Residual, [&] { return ResidualValue(rules.residual, assetValue); });
+  const std::optional<Date> disposal = Blaming(
+      InputField::DisposalDate, [&] { return DisposalDate(rules.disposalDate, purchasedOn); });
+  const Amount annualCharge = ProRata(chargedValue - residual, 1, lifeYears);
+
+  // A disposal before the anniversary ends the schedule with the row of its fiscal year.
+  std::int16_t disposalRowNumber = 0;
+  if (disposal) {
+    const std::int64_t anniversaryYear = Year(purchasedOn) + lifeYears;
+    if (anniversaryYear > kLastYear ||
+        std::chrono::sys_days{*disposal} <
+            std::chrono::sys_days{AnniversaryIn(purchasedOn, static_cast<int>(anniversaryYear))}) {
+      disposalRowNumber =
+          static_cast<std::int16_t>(fiscalYears.LabelOf(*disposal) - currentYear + 1);
+    }
+  }
+  const std::int16_t finalRowNumber = disposalRowNumber > 0 ? disposalRowNumber : lastRowNumber;
+  io.Reserve(std::max(0, std::min<int>(finalRowNumber, kLastYear - currentYear + 1)));
+
+  const bool hasResidual = residual != Amount();
+  RowWorking working;
+  working.life = lifeYears;
+  working.value = chargedValue;
+  working.residual = residual;
+  working.annual = annualCharge;
+  if (disposal) working.disposalDate = *disposal;
 
   std::int16_t rowNumber = 1;
   Amount accumulated;
-  while (rowNumber <= lastRowNumber) {
+  // The last day of the fiscal year before the row's.
+  std::chrono::sys_days endOfPreviousYear = fiscalYears.End(currentYear - 1);
+  while (rowNumber <= finalRowNumber) {
     if (currentYear > kLastYear) {
       ConversionError pastLastYear(std::string(kLifeTimeField) + ": " + Quoted(lastRowLifeText) +
                                    " from " + FieldText(kPurchaseDateField, purchaseDateText) +
@@ -204,45 +346,79 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
       pastLastYear.Blame(InputField::LifeTime);
       throw pastLastYear;
     }
-    const Date startOfYear = StartOfYear(currentYear);
-    const Date endOfYear = EndOfYear(currentYear);
-    const auto daysInYear = static_cast<std::int16_t>(DateDiffDays(startOfYear, endOfYear) + 1);
+    const std::chrono::sys_days endOfYear = fiscalYears.End(currentYear);
+    const std::chrono::sys_days startOfYear = endOfPreviousYear + std::chrono::days{1};
+    endOfPreviousYear = endOfYear;
+    const auto daysInYear = static_cast<std::int16_t>((endOfYear - startOfYear).count() + 1);
+    const bool disposalRow = rowNumber == disposalRowNumber;
 
     io.Add(currentYear);
     RowFigures figures;
     figures.year = currentYear;
     figures.broughtForward = assetValue - accumulated;
     io.SetCell(rowNumber, kBroughtForward, FormatAmount(figures.broughtForward));
+    // No charge takes the balance past the residual.
+    const Amount limit = hasResidual ? figures.broughtForward - residual : figures.broughtForward;
+    working.form = ChargeForm::AnnualCharge;
+    working.numerator = 0;
+    working.denominator = 0;
+    working.disposed = false;
 
     if (rowNumber == 1) {
       const std::string dateText = io.PurchaseDateText();
       const Date purchaseDate = Blaming(InputField::PurchaseDate,
                                         [&] { return DateValue(dateText, kPurchaseDateField); });
-      io.SetCell(rowNumber, kDay, DecimalText(DateDiffDays(purchaseDate, endOfYear) + 1));
+      io.SetCell(rowNumber, kDay,
+                 DecimalText(disposalRow ? DaysFrom(purchaseDate, std::chrono::sys_days{*disposal})
+                                         : DaysFrom(purchaseDate, endOfYear) + 1));
       figures.days = DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
-      // The divisor follows the purchase year, even for a purchase after 29 February.
-      const std::int64_t divisor = daysInYear == 365 ? 365 : 366;
+      // The divisor is the days of the purchase's fiscal year, even for a purchase after
+      // 29 February: with calendar years, those of the purchase year.
+      const int monthsBefore = fiscalYears.MonthsBefore(static_cast<unsigned>(purchaseDate.month()));
+      const Amount charge =
+          disposalRow
+              ? DisposalCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
+                               std::max(0, fiscalYears.MonthsBefore(static_cast<unsigned>(
+                                               disposal->month())) -
+                                               monthsBefore),
+                               true, working)
+              : FirstYearCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
+                                12 - monthsBefore, working);
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(ProRata(annualCharge, figures.days, divisor),
-                                            figures.broughtForward)));
+                 FormatAmount(WithinBalance(charge, limit, working)));
     } else if (const std::string rowLifeText = io.LifeTimeText();
                Blaming(InputField::LifeTime, [&] { return lifeTime.PlusOne(rowLifeText); }) ==
-               rowNumber) {
+                   rowNumber &&
+               !disposalRow) {
       const std::string dateText = io.PurchaseDateText();
+      const Date purchaseDate = Blaming(InputField::PurchaseDate,
+                                        [&] { return DateValue(dateText, kPurchaseDateField); });
       const Date anniversary =
-          AnniversaryIn(Blaming(InputField::PurchaseDate,
-                                [&] { return DateValue(dateText, kPurchaseDateField); }),
-                        currentYear);
-      figures.days = DateDiffDays(startOfYear, anniversary);
+          AnniversaryIn(purchaseDate, currentYear - fiscalYears.Offset(purchaseDate));
+      figures.days = DaysFrom(startOfYear, std::chrono::sys_days{anniversary});
       io.SetCell(rowNumber, kDay, DecimalText(figures.days));
-      // The last year writes off the whole remaining balance, whatever its day count.
+      // The last year writes off the whole remaining balance down to the residual, whatever its
+      // day count.
+      const Amount broughtForward = ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear);
+      const Amount rest = hasResidual ? broughtForward - residual : broughtForward;
+      working.form = ChargeForm::Rest;
+      working.charge = rest;
+      working.capped = false;
+      io.SetCell(rowNumber, kDepreciation, FormatAmount(rest));
+    } else if (disposalRow) {
+      figures.days = DaysFrom(startOfYear, std::chrono::sys_days{*disposal});
+      io.SetCell(rowNumber, kDay, DecimalText(figures.days));
+      const Amount charge =
+          DisposalCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
+                         fiscalYears.MonthsBefore(static_cast<unsigned>(disposal->month())), false,
+                         working);
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear)));
+                 FormatAmount(WithinBalance(charge, limit, working)));
     } else {
       figures.days = daysInYear;
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
       io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(annualCharge, figures.broughtForward)));
+                 FormatAmount(WithinBalance(annualCharge, limit, working)));
     }
 
     figures.depreciation = ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
@@ -251,6 +427,7 @@ void CalculateSchedule(InputFields& fields, ListItems& list) {
     io.SetCell(rowNumber, kAccumulate, FormatAmount(accumulated));
     figures.carriedForward = assetValue - accumulated;
     io.SetCell(rowNumber, kCarriedForward, FormatAmount(figures.carriedForward));
+    if (rules.recordWorkings) io.RowWorked(rowNumber, working);
     io.RowCompleted(rowNumber, figures);
 
     currentYear = Incremented(currentYear, "Year");

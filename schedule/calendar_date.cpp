@@ -87,4 +87,20 @@ Date AnniversaryIn(const Date& date, int year) {
   return Date{targetYear / date.month() / std::chrono::last};
 }
 
+std::string DateText(const Date& date) {
+  const auto year = static_cast<int>(date.year());
+  const auto month = static_cast<unsigned>(date.month());
+  const auto day = static_cast<unsigned>(date.day());
+  return std::string{static_cast<char>('0' + day / 10),
+                     static_cast<char>('0' + day % 10),
+                     '/',
+                     static_cast<char>('0' + month / 10),
+                     static_cast<char>('0' + month % 10),
+                     '/',
+                     static_cast<char>('0' + year / 1000 % 10),
+                     static_cast<char>('0' + year / 100 % 10),
+                     static_cast<char>('0' + year / 10 % 10),
+                     static_cast<char>('0' + year % 10)};
+}
+
 }  // namespace depreciation

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 namespace depreciation {
@@ -27,5 +28,8 @@ long DateDiffDays(const Date& first, const Date& second);
 
 // The day and month of `date` in `year`; 29 February falls on 28 February in a common year.
 Date AnniversaryIn(const Date& date, int year);
+
+// "dd/mm/yyyy", each part in full with leading zeros: 30/04/2006, 01/01/0100.
+std::string DateText(const Date& date);
 
 }  // namespace depreciation

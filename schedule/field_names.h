@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The three input fields: the names by which messages refer to them (the captions of their
-// labels), and the life time given when none is typed.
+// The names by which messages refer to the three input fields (the captions of their labels) and
+// to the asset's residual value and disposal date (the register's headings), and the life time
+// given when none is typed.
 #pragma once
 
 #include <string_view>
@@ -10,6 +11,8 @@ namespace depreciation {
 inline constexpr std::string_view kPurchaseDateField = "Purchase Date";
 inline constexpr std::string_view kValueField = "Value";
 inline constexpr std::string_view kLifeTimeField = "LifeTime(Year)";
+inline constexpr std::string_view kResidualField = "Residual";
+inline constexpr std::string_view kDisposalDateField = "Disposal Date";
 
 // The life time the window starts with and a register without a life column gives every asset.
 inline constexpr std::string_view kDefaultLifeTimeText = "5";

@@ -55,6 +55,9 @@ class ListItems {
   // Told once a row's cells are all written, with the figures they show; a list that keeps
   // typed rows beside the texts stores them.
   virtual void RowCompleted(int /*position*/, const RowFigures& /*figures*/) {}
+  // Told, when the rules ask for workings, how a row's Depreciation was worked out: just before
+  // the row's RowCompleted.
+  virtual void RowWorked(int /*position*/, const RowWorking& /*working*/) {}
 };
 
 // For implementations of ListItems: ControlError unless `index` is a SubItems index, 1 to 5.

@@ -10,6 +10,7 @@ namespace depreciation {
 void MemoryList::Clear() {
   rows_.clear();
   figures_.clear();
+  workings_.clear();
 }
 
 void MemoryList::Reserve(int rowCount) {
@@ -25,6 +26,20 @@ void MemoryList::RowCompleted(int position, const RowFigures& figures) {
                        DecimalText(CompletedCount()) + " rows are complete)");
   }
   figures_.push_back(figures);
+}
+
+void MemoryList::RowWorked(int position, const RowWorking& working) {
+  if (position != WorkedCount() + 1 || position > Count()) {
+    throw ControlError("Schedule list: row " + DecimalText(position) + " worked out of turn (" +
+                       DecimalText(WorkedCount()) + " rows have a working)");
+  }
+  if (workings_.empty()) workings_.reserve(rows_.capacity());
+  workings_.push_back(working);
+}
+
+const RowWorking& MemoryList::Working(int position) const {
+  if (position < 1 || position > WorkedCount()) throw NoSuchRowError(position, WorkedCount());
+  return workings_[static_cast<std::size_t>(position - 1)];
 }
 
 const RowFigures& MemoryList::Figures(int position) const {

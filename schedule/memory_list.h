@@ -20,6 +20,7 @@ class MemoryList final : public ListItems {
   void Add(std::int16_t year) override;
   ListItem& Item(int position) override;
   void RowCompleted(int position, const RowFigures& figures) override;
+  void RowWorked(int position, const RowWorking& working) override;
 
   int Count() const { return static_cast<int>(rows_.size()); }
   // The six cells of the row at a 1-based position; a cell never written is empty.
@@ -27,6 +28,9 @@ class MemoryList final : public ListItems {
   // The figures of the rows completed so far, in order: all rows but a failed run's last.
   int CompletedCount() const { return static_cast<int>(figures_.size()); }
   const RowFigures& Figures(int position) const;
+  // The workings of the rows, when the run recorded them (CalculationRules::recordWorkings).
+  int WorkedCount() const { return static_cast<int>(workings_.size()); }
+  const RowWorking& Working(int position) const;
 
  private:
   class Row final : public ListItem {
@@ -44,6 +48,7 @@ class MemoryList final : public ListItems {
   const Row& RowAt(int position) const;
   std::vector<Row> rows_;
   std::vector<RowFigures> figures_;
+  std::vector<RowWorking> workings_;
 };
 
 class FixedInputs final : public InputFields {

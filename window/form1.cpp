@@ -149,6 +149,20 @@ void Form1::LayOut() {
   }
 }
 
+namespace {
+
+// The window's rules: the defaults, with each figure's working for the list's tooltips.
+const CalculationRules& WindowRules() {
+  static const CalculationRules rules = [] {
+    CalculationRules windowRules;
+    windowRules.recordWorkings = true;
+    return windowRules;
+  }();
+  return rules;
+}
+
+}  // namespace
+
 void Form1::cmdCalulate_Click() {
   FormFields fields(*txtPurchaseDate, *txtValue, *cboLifeTime);
   ScheduleModel& rows = ListView1->Rows();
@@ -157,7 +171,7 @@ void Form1::cmdCalulate_Click() {
     // The list shows the run's rows once it has ended, before any report of its error.
     const ScheduleModel::Run run(rows);
     try {
-      CalculateSchedule(fields, rows);
+      CalculateSchedule(fields, rows, WindowRules());
     } catch (const ScheduleError& error) {
       failure = error;
     }
@@ -179,6 +193,8 @@ QLineEdit* Form1::FieldAtFault(const ScheduleError& error) const {
     case InputField::LifeTime:
       return cboLifeTime->lineEdit();
     case InputField::None:
+    case InputField::Residual:  // the window has neither field
+    case InputField::DisposalDate:
       break;
   }
   return nullptr;

@@ -3,6 +3,7 @@
 
 #include "form1_texts.h"
 #include "int16_conversions.h"
+#include "row_working.h"
 
 namespace depreciation {
 namespace {
@@ -46,6 +47,30 @@ QString ScheduleModel::CellText(int row, int column) const {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString ScheduleModel::CellWorking(int row, int column) const {
+  if (row < 0 || row >= figures_.Count()) return {};
+  std::string working;
+  switch (column) {
+    case kBroughtForward:
+      working = BroughtForwardWorking(figures_.At(row).figures);
+      break;
+    case kDepreciation: {
+      const WorkedRow worked = figures_.At(row);
+      working = DepreciationWorking(worked.figures, worked.working);
+      break;
+    }
+    case kAccumulate:
+      working = AccumulateWorking(figures_.At(row).figures);
+      break;
+    case kCarriedForward:
+      working = CarriedForwardWorking(figures_.At(row).figures);
+      break;
+    default:
+      return {};
+  }
+  return QString::fromStdString(working);
+}
+
 QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
@@ -53,6 +78,12 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
       return CellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
       return static_cast<int>(ColumnAlignment(index.column()));
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+      QString working = CellWorking(index.row(), index.column());
+      if (working.isEmpty()) return {};
+      return working;
+    }
     default:
       return {};
   }
@@ -75,11 +106,33 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 void ScheduleModel::Clear() {
-  Changing([&] { rows_.Clear(); });
+  Changing([&] {
+    rows_.Clear();
+    figures_.Clear();
+    workedPosition_ = 0;
+  });
 }
 
 void ScheduleModel::Reserve(int rowCount) {
-  if (rowCount > 0) rows_.Reserve(rowCount);
+  if (rowCount > 0) {
+    rows_.Reserve(rowCount);
+    figures_.Reserve(rowCount);
+  }
+}
+
+void ScheduleModel::RowWorked(int position, const RowWorking& working) {
+  working_ = working;
+  workedPosition_ = position;
+}
+
+// A row is kept with its working only; a run that records none leaves the cells without one.
+void ScheduleModel::RowCompleted(int position, const RowFigures& figures) {
+  if (workedPosition_ != position) return;
+  if (position != figures_.Count() + 1 || position > rows_.Count()) {
+    throw ControlError("Schedule list: row " + DecimalText(position) + " completed out of turn (" +
+                       DecimalText(figures_.Count()) + " rows are complete)");
+  }
+  Changing([&] { figures_.Append(figures, working_); });
 }
 
 void ScheduleModel::Add(std::int16_t year) {

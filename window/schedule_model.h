@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule list's rows as a table for the view, and as the list the calculation fills. The
 // rows are compact texts in one store; a run of the calculation changes them quietly and the view
-// hears of it once, when the run ends.
+// hears of it once, when the run ends. The figures of each completed row are kept beside them
+// (compactly), and the B/F, Depreciation, Accumulate and C/F cells' tooltips and accessible
+// descriptions hold their working, as the calculation's library writes it.
 #pragma once
 
 #include <QAbstractTableModel>
 
+#include "compact_figures.h"
 #include "compact_rows.h"
 #include "list_items.h"
 
@@ -38,9 +41,14 @@ class ScheduleModel final : public QAbstractTableModel, public ListItems {
   void Reserve(int rowCount) override;
   void Add(std::int16_t year) override;
   ListItem& Item(int position) override;
+  void RowWorked(int position, const RowWorking& working) override;
+  void RowCompleted(int position, const RowFigures& figures) override;
 
   // The text of a cell at a 0-based row and column.
   QString CellText(int row, int column) const;
+  // The working of a cell at a 0-based row and column: empty for the Year and Day columns and
+  // for a row that was never completed (the last row of a failed run).
+  QString CellWorking(int row, int column) const;
 
  private:
   class Row final : public ListItem {
@@ -59,6 +67,9 @@ class ScheduleModel final : public QAbstractTableModel, public ListItems {
   void Changing(Change&& change);
 
   CompactRows rows_;
+  CompactFigures figures_;
+  RowWorking working_;  // the working of the row about to be completed
+  int workedPosition_ = 0;
   Row row_{*this};
   int runs_ = 0;
 };

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The input's first byte sets how the rest is cut into reads; the rest is a register file. Runs
-// the register into memory and checks that every record read is accounted for: written (its
-// rows in the order of the file, as CSV that reads back) or reported on its own line; and that
-// the year-end report of the register holds its identities.
+// The input's first byte sets how the rest is cut into reads and which line ends it has (as
+// given, or every LF a lone CR or a CRLF); the rest is a register file, in which the first two
+// bytes 0x01 stand for half a mebibyte of text each, so that records grow past the reader's
+// limit. Runs the register into memory and checks that every record read is accounted for:
+// written (its rows in the order of the file, as CSV that reads back) or reported on its own
+// line; and that the year-end report of the register holds its identities.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,14 +37,37 @@ std::vector<std::string> Collapsed(const std::vector<std::string>& names) {
   return collapsed;
 }
 
+// The register file the fuzzer's bytes stand for (see the top of the file).
+std::string RegisterFile(std::string_view bytes, std::uint8_t form) {
+  constexpr int kMostLongTexts = 2;  // enough for one record past the limit
+  const std::string longText(kMostRecordBytes / 2 + 1, 'x');
+  const std::string_view lineEnd = (form & 0x30) == 0x10   ? "\r"
+                                   : (form & 0x30) == 0x20 ? "\r\n"
+                                                           : "\n";
+  std::string file;
+  int longTexts = 0;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      file += lineEnd;
+    } else if (c == '\x01' && longTexts < kMostLongTexts) {
+      ++longTexts;
+      file += longText;
+    } else {
+      file += c;
+    }
+  }
+  return file;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
   const std::size_t pieceSize = 1 + data[0] % 16;
-  const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Long lives are slow without finding more.
-  if (file.size() > 4096) return -1;
+  if (size - 1 > 4096) return -1;
+  const std::string file =
+      RegisterFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), data[0]);
   // Workbooks have a target of their own (fuzz/workbook).
   if (LooksLikeZip(file)) return -1;
 
@@ -68,9 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(reader.Next(record), "headings", "read again");
   const RegisterColumns columns(record, "-");
   std::vector<AssetRecord> assets;
-  while (reader.Next(record)) columns.Extract(record, assets.emplace_back());
-  Check(summary.assets == assets.size(), "every record is an asset",
-        std::to_string(summary.assets) + " of " + std::to_string(assets.size()));
+  std::map<long, std::size_t> recordsAt;  // the records each asset stands for, by its line
+  std::size_t records = 0;
+  while (reader.Next(record)) {
+    AssetRecord& asset = assets.emplace_back();
+    columns.Extract(record, asset);
+    recordsAt[asset.line] = static_cast<std::size_t>(asset.recordCount);
+    records += static_cast<std::size_t>(asset.recordCount);
+  }
+  // An unterminated quote counts every line it took in.
+  Check(summary.assets == records, "every record is an asset",
+        std::to_string(summary.assets) + " of " + std::to_string(records));
 
   // Each failure on its own line, naming a record's first line, in the order of the file.
   const std::string prefix = "depreciation-schedule: -:";
@@ -84,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
     if (!line.starts_with(prefix)) continue;  // a line break inside a name
     const long number = std::stol(std::string(line.substr(prefix.size())));
+    const std::string place = prefix + std::to_string(number) + ": ";
+    if (line.substr(place.size()).starts_with("warning: ")) continue;  // no life column
     Check(number > previous, "reports in order", std::string(line));
     previous = number;
     failedLines.insert(number);
-    ++reports;
+    reports += recordsAt.count(number) != 0 ? recordsAt[number] : 1;
   }
   Check(reports == summary.failed, "a report for each failure", messages.Text());
 

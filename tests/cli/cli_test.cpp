@@ -148,7 +148,7 @@ TEST(DepreciationScheduleProgram, FailedWriteExitsWithOne) {
   EXPECT_EQ(closed.err.rfind("depreciation-schedule: cannot write to standard output: ", 0), 0u)
       << closed.err;
   const ProgramRun registerFull =
-      RunProgram({"register", "-"}, "Asset,Purchase Date,Value\nA,15/03/2003,10000\n",
+      RunProgram({"register", "-"}, "Asset,Purchase Date,Value,Life\nA,15/03/2003,10000,5\n",
                  {StandardOutput::Kind::Path, "/dev/full"});
   EXPECT_EQ(registerFull.status, 1);
   EXPECT_EQ(registerFull.err,

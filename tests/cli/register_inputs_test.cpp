@@ -144,13 +144,13 @@ TEST(RegisterInputs, WhatIsRefusedAndWhy) {
        "--decimal-comma takes no value (see depreciation-schedule --help)\n"},
       {"a point where a decimal comma is read",
        {"--decimal-comma"},
-       "Asset;Purchase Date;Value\nVan;15/03/2003;1,234.56\n",
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;1,234.56;5\n",
        1,
        "-:2: asset \"Van\": conversion error: Value: \"1,234.56\" is not a number with a decimal "
        "comma (1.234,56)\n"},
       {"an ISO date the calendar does not have",
        {},
-       "Asset,Purchase Date,Value\nVan,2003-02-29,100\n",
+       "Asset,Purchase Date,Value,Life\nVan,2003-02-29,100,5\n",
        1,
        "-:2: asset \"Van\": conversion error: Purchase Date: \"2003-02-29\" is not a date "
        "(dd/mm/yyyy)\n"},

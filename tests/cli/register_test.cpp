@@ -153,17 +153,18 @@ TEST(RegisterProgram, MalformedFiles) {
        0, kHeadingLine + WorkedRows("A") + WorkedRows("B"), ""},
       {"headings in any order and case, blanks around them, no life column",
        " VALUE ,asset, Purchase date\n10000,A,15/03/2003\n", 0,
-       kHeadingLine + FromSingleRun({"A", "15/03/2003", "10000", "5"}, "-", 0).rows, ""},
+       kHeadingLine + FromSingleRun({"A", "15/03/2003", "10000", "5"}, "-", 0).rows,
+       "depreciation-schedule: -:1: warning: no heading \"Life\" or \"LifeTime(Year)\", so every "
+       "asset's life is 5 years (the headings are \" VALUE \", \"asset\", \" Purchase date\")\n"},
       {"a quoted name with a comma and a line break, and empty lines",
        headings + "\"Van, big\nblue\"" + good + "\n\nB,15/03/2003,12a,1\n", 1,
        kHeadingLine + WorkedRows("Van, big\nblue"),
        malformed + "6: asset \"B\": conversion error: Value: \"12a\" is not a number\n" +
            "depreciation-schedule: 1 of 2 assets failed\n"},
-      {"an unterminated quote runs to the end of the file",
+      {"an unterminated quote runs to the end of the file, and every line it took in counts",
        headings + "A" + good + "\"B" + good + "C" + good, 1, kHeadingLine + WorkedRows("A"),
-       malformed + "3: asset " + Quoted("B" + good + "C" + good) +
-           ": conversion error: malformed record: the quote that opens a field is never "
-           "closed\ndepreciation-schedule: 1 of 2 assets failed\n"},
+       malformed + "3: unterminated quote; lines 3 to 4 were read into one field\n"
+                   "depreciation-schedule: 2 of 3 assets failed\n"},
       {"a short record and a long one",
        headings + "A,15/03/2003\nB" + good + "C,15/03/2003,10000,1,x\n", 1,
        kHeadingLine + WorkedRows("B"),

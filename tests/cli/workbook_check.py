@@ -3,7 +3,8 @@
 """Runs depreciation-schedule for CSV and for xlsx with the same arguments, reads the workbook
 back with openpyxl and compares every cell's value and type with the CSV: amounts are numbers
 shown as "#,###.00", Year and Day whole numbers, the rest text, empty cells blank. Also checks
-the bold, frozen heading row and that a failed workbook leaves no file behind."""
+the bold, frozen heading row, that a failed run replaces no workbook (it keeps the assets that
+did not fail as STEM.incomplete.xlsx) and that a failed workbook leaves no file behind."""
 import csv
 import io
 import os
@@ -39,14 +40,22 @@ def expect(condition, what):
         failures.append(what)
 
 
-def compare(name, arguments, stdin_text, folder):
+def compare(name, arguments, stdin_text, folder, assets_kept=0):
     text = run(arguments + ["--format", "csv"], stdin_text)
-    path = os.path.join(folder, name + ".xlsx")
-    book = run(arguments + ["--format", "xlsx", "--output", path], stdin_text)
+    asked = os.path.join(folder, name + ".xlsx")
+    book = run(arguments + ["--format", "xlsx", "--output", asked], stdin_text)
     expect(book.returncode == text.returncode, f"{name}: status {book.returncode} against "
            f"{text.returncode}")
-    expect(book.stderr == text.stderr, f"{name}: standard error differs")
     expect(book.stdout == b"", f"{name}: the workbook run wrote to standard output")
+    # A failed run leaves the workbook of the assets that did not fail beside the file asked for.
+    path = asked
+    told = text.stderr
+    if book.returncode != 0:
+        expect(not os.path.exists(asked), f"{name}: a failed run wrote {asked}")
+        path = os.path.join(folder, name + ".incomplete.xlsx")
+        told += (f"depreciation-schedule: the assets that did not fail ({assets_kept}) are in "
+                 f"{path}; {asked} is left as it was\n").encode()
+    expect(book.stderr == told, f"{name}: standard error differs: {book.stderr!r}")
     rows = list(csv.reader(io.StringIO(text.stdout.decode(), newline="")))
     sheet = openpyxl.load_workbook(path).active
     cells = [list(row) for row in sheet.iter_rows()]
@@ -80,12 +89,18 @@ def compare(name, arguments, stdin_text, folder):
 
 with tempfile.TemporaryDirectory() as folder:
     compare("single", ["--date", "15/03/2003", "--value", "10000"], "", folder)
-    compare("failed-single", ["--date", "15/03/9998", "--value", "1234567.89"], "", folder)
-    compare("register", ["register", "-"], REGISTER, folder)
-    compare("year", ["register", "-", "--year", "2004"], REGISTER, folder)
-    compare("report", ["report", "-", "--year", "2004"], REGISTER, folder)
+    compare("register", ["register", "-"], REGISTER, folder, assets_kept="4 of 5")
+    compare("year", ["register", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
+    compare("report", ["report", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
     compare("report-by-life", ["report", "-", "--year", "2004", "--group-by", "LIFE"], REGISTER,
-            folder)
+            folder, assets_kept="4 of 5")
+
+    # A single asset that fails has no asset that did not: no workbook at all.
+    failed_single = run(["--date", "15/03/9998", "--value", "1234567.89", "--format", "xlsx",
+                         "--output", os.path.join(folder, "failed-single.xlsx")], "")
+    expect(failed_single.returncode == 1, f"failed-single: status {failed_single.returncode}")
+    expect(not any(n.startswith("failed-single") for n in os.listdir(folder)),
+           f"failed-single: left {os.listdir(folder)}")
 
     # A workbook that cannot be completed (more rows than a sheet holds) leaves nothing behind,
     # not even over an older workbook of the same name.
@@ -98,10 +113,28 @@ with tempfile.TemporaryDirectory() as folder:
     expect(failed.stderr.startswith(b"depreciation-schedule: cannot write " + path.encode()),
            f"too-long: {failed.stderr!r}")
     expect(open(path).read() == "older workbook", "too-long: the older workbook was replaced")
-    leftovers = sorted(set(os.listdir(folder)) - {"single.xlsx", "failed-single.xlsx",
-                                                  "register.xlsx", "year.xlsx", "too-long.xlsx",
-                                                  "report.xlsx", "report-by-life.xlsx"})
+    leftovers = sorted(set(os.listdir(folder)) - {"single.xlsx", "register.incomplete.xlsx",
+                                                  "year.incomplete.xlsx", "too-long.xlsx",
+                                                  "report.incomplete.xlsx",
+                                                  "report-by-life.incomplete.xlsx"})
     expect(leftovers == [], f"too-long: left behind {leftovers}")
+
+    # Control characters a workbook cannot carry are written escaped, as messages escape them;
+    # tab and line ends are kept. The largest amount a spreadsheet holds exactly reads back exact.
+    cells_path = os.path.join(folder, "cells.xlsx")
+    cells_run = run(["register", "-", "--format", "xlsx", "--output", cells_path],
+                    "Asset,Purchase Date,Value,Life\n"
+                    "\"Nul\x00name\",01/01/2003,\"9,999,999,999,999.99\",1\n"
+                    "\"Esc\x1b[31m\ttab\nline\",01/01/2003,.01,1\n")
+    expect(cells_run.returncode == 0, f"cells: status {cells_run.returncode} {cells_run.stderr!r}")
+    if cells_run.returncode == 0:
+        rows = list(openpyxl.load_workbook(cells_path).active.iter_rows(values_only=True))
+        expect(rows[1][0] == "Nul\\x00name", f"cells: NUL read back as {rows[1][0]!r}")
+        expect(rows[1][2] == 9999999999999.99 and
+               Decimal(repr(rows[1][2])) == Decimal("9999999999999.99"),
+               f"cells: the largest amount read back as {rows[1][2]!r}")
+        expect(rows[3][0] == "Esc\\x1b[31m\ttab\nline", f"cells: read back as {rows[3][0]!r}")
+    os.remove(cells_path)
 
     missing = run(["--date", "1/1/2000", "--value", "1", "--format", "xlsx", "--output",
                    os.path.join(folder, "no-such-folder", "x.xlsx")], "")

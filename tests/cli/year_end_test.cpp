@@ -174,9 +174,9 @@ TEST(JournalProgram, OneEntryPerAssetOrPerGroup) {
 
 TEST(JournalProgram, AGroupWhoseAssetsPostToDifferentAccounts) {
   const std::string file =
-      "Asset,Purchase Date,Value,Category,Expense Account\n"
-      "Car,01/01/2004,100,Vehicles,\n"
-      "Van,01/01/2004,100,Vehicles,Expenses:Vans\n";
+      "Asset,Purchase Date,Value,Life,Category,Expense Account\n"
+      "Car,01/01/2004,100,5,Vehicles,\n"
+      "Van,01/01/2004,100,5,Vehicles,Expenses:Vans\n";
   const ProgramRun run =
       RunProgram({"journal", "-", "--year", "2004", "--group-by", "Category"}, file);
   EXPECT_EQ(run.status, 2);
@@ -189,7 +189,7 @@ TEST(JournalProgram, AGroupWhoseAssetsPostToDifferentAccounts) {
 
   const ProgramRun semicolon =
       RunProgram({"journal", "-", "--year", "2004", "--group-by", "Category", "--format", "ledger"},
-                 "Asset,Purchase Date,Value,Category\nCar,01/01/2004,100,Cars; vans\n");
+                 "Asset,Purchase Date,Value,Life,Category\nCar,01/01/2004,100,5,Cars; vans\n");
   EXPECT_EQ(semicolon.status, 1);
   EXPECT_EQ(semicolon.out, "");
   EXPECT_EQ(semicolon.err,

@@ -91,5 +91,12 @@ TEST(CalendarDate, AnniversaryKeepsDayAndMonth) {
             (Date{year{2008}, month{3}, day{5}}));
 }
 
+TEST(CalendarDate, TextIsDayMonthAndYearInFull) {
+  EXPECT_EQ(DateText(DateValue("5.3.2003", "Purchase Date")), "05/03/2003");
+  EXPECT_EQ(DateText(DateValue("30/04/2006", "Purchase Date")), "30/04/2006");
+  EXPECT_EQ(DateText(DateValue("1/1/100", "Purchase Date")), "01/01/0100");
+  EXPECT_EQ(DateText(DateValue("31-12-9999", "Purchase Date")), "31/12/9999");
+}
+
 }  // namespace
 }  // namespace depreciation

@@ -17,9 +17,11 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "form1.h"
 #include "form1_layout.h"
@@ -433,6 +435,67 @@ class Form1Test : public QObject {
         QCOMPARE(table->cellAt(row, column)->text(QAccessible::Name), w.Row(row)[column]);
       }
     }
+  }
+
+  void cellsShowTheirWorkingInTooltipsAndAccessibleDescriptions() {
+    Window w;
+    ShowAndActivate(w.form);
+    w.Type("15/03/2003", "10000", "5");
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QApplication::processEvents();
+    const QAbstractItemModel* model = w.list->model();
+    const auto working = [&](int row, int column, int role) {
+      return model->index(row, column).data(role).toString();
+    };
+    const QString times = QString::fromUtf8("\u00d7");
+    const std::vector<std::pair<std::pair<int, int>, QString>> expected = {
+        {{0, 1}, "10,000.00 - .00 = 10,000.00"},
+        {{0, 3}, "2,000.00 " + times + " 292 / 365 = 1,600.00"},
+        {{0, 4}, ".00 + 1,600.00 = 1,600.00"},
+        {{0, 5}, "10,000.00 - 1,600.00 = 8,400.00"},
+        {{1, 3}, "10,000.00 / 5 = 2,000.00"},
+        {{1, 5}, "10,000.00 - 3,600.00 = 6,400.00"},
+        {{2, 1}, "10,000.00 - 3,600.00 = 6,400.00"},
+        {{5, 3}, "400.00 - .00 = 400.00"},
+        {{5, 4}, "9,600.00 + 400.00 = 10,000.00"},
+        {{5, 5}, "10,000.00 - 10,000.00 = .00"}};
+    for (const auto& [cell, text] : expected) {
+      QCOMPARE(working(cell.first, cell.second, Qt::ToolTipRole), text);
+      QCOMPARE(working(cell.first, cell.second, Qt::AccessibleDescriptionRole), text);
+    }
+    // The Year and Day cells have no working; the cells' texts are as before.
+    for (int row = 0; row < 6; ++row) {
+      for (const int column : {0, 2}) {
+        QVERIFY(!model->index(row, column).data(Qt::ToolTipRole).isValid());
+        QVERIFY(!model->index(row, column).data(Qt::AccessibleDescriptionRole).isValid());
+      }
+    }
+    QCOMPARE(w.Row(0),
+             (QStringList{"2003", "10,000.00", "292", "1,600.00", "1,600.00", "8,400.00"}));
+
+    // A screen reader reads the working as the cell's description.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.list);
+    QAccessibleTableInterface* table = list->tableInterface();
+    QCOMPARE(table->cellAt(0, 3)->text(QAccessible::Description),
+             "2,000.00 " + times + " 292 / 365 = 1,600.00");
+    QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Description),
+             QString("10,000.00 - 3,600.00 = 6,400.00"));
+
+    // Hovering over a cell shows its working as the tooltip.
+    const QRect cell = w.list->visualRect(model->index(1, 3));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), w.list->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(w.list->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QString("10,000.00 / 5 = 2,000.00"));
+    QToolTip::hideText();
+
+    // The rows that a failed run completed keep their workings.
+    w.Type("15/03/9998", "10000", "5");
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QCOMPARE(w.RowCount(), 2);
+    QCOMPARE(working(1, 3, Qt::ToolTipRole), QString("10,000.00 / 5 = 2,000.00"));
+    w.Type("15/03/2003", "", "5");
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QCOMPARE(w.RowCount(), 0);
   }
 
   void ctrlCCopiesRowsAsTabSeparatedText() {

@@ -9,6 +9,7 @@
 #include "calculate_schedule.h"
 #include "compact_rows.h"
 #include "memory_list.h"
+#include "row_working.h"
 #include "schedule_model.h"
 
 namespace depreciation {
@@ -103,6 +104,86 @@ INSTANTIATE_TEST_SUITE_P(Runs, ModelHoldsWhatTheMemoryListHolds,
                                          Inputs{"01/01/0100", "1234567.89", "9899"},
                                          Inputs{"15/03/9998", "10000", "5"},
                                          Inputs{"15/03/2003", "", "5"}));
+
+// Every working the model gives is the library's for the row's figures, under any rules.
+TEST(ScheduleModel, WorkingsAreTheLibrarysForEveryRow) {
+  const auto rulesOf = [](const char* yearEnd, const char* firstYear, const char* residual,
+                          const char* disposal) {
+    CalculationRules rules;
+    rules.yearEnd = ReadYearEnd(yearEnd);
+    rules.firstYear = ReadFirstYearConvention(firstYear);
+    rules.residual = residual;
+    rules.disposalDate = disposal;
+    return rules;
+  };
+  struct Run {
+    Inputs inputs;
+    CalculationRules rules;
+  };
+  const std::vector<Run> runs = {
+      {{"15/03/2003", "10000", "5"}, CalculationRules()},
+      {{"01/01/0100", "1234567.89", "9899"}, CalculationRules()},
+      {{"01/01/2003", "-0.45", "2"}, CalculationRules()},
+      {{"01/01/2003", "0.45", "2"}, rulesOf("31/12", "days", "", "31/12/2004")},
+      {{"10/10/2003", "50000", "4"}, rulesOf("30/06", "months", "5000", "15/02/2006")},
+      {{"29/02/2004", "-8000", "3"}, rulesOf("31/03", "half", "-800", "")},
+      {{"01/01/2003", "100", "3"}, rulesOf("31/12", "full", "10.005", "")}};
+  for (Run run : runs) {
+    run.rules.recordWorkings = true;
+    FixedInputs fields(run.inputs.date, run.inputs.value, run.inputs.life);
+    MemoryList expected;
+    CalculateSchedule(fields, expected, run.rules);
+    ScheduleModel model;
+    CalculateSchedule(fields, model, run.rules);
+    ASSERT_EQ(model.rowCount(), expected.Count());
+    for (int row = 0; row < expected.Count(); ++row) {
+      const RowFigures& figures = expected.Figures(row + 1);
+      const std::vector<std::pair<int, std::string>> workings = {
+          {kBroughtForward, BroughtForwardWorking(figures)},
+          {kDepreciation, DepreciationWorking(figures, expected.Working(row + 1))},
+          {kAccumulate, AccumulateWorking(figures)},
+          {kCarriedForward, CarriedForwardWorking(figures)}};
+      for (const auto& [column, text] : workings) {
+        const QModelIndex index = model.index(row, column);
+        ASSERT_EQ(model.data(index, Qt::ToolTipRole).toString().toStdString(), text)
+            << run.inputs.date << " row " << row << " column " << column;
+        ASSERT_EQ(model.data(index, Qt::AccessibleDescriptionRole).toString().toStdString(), text);
+      }
+      for (const int column : {0, kDay}) {
+        EXPECT_FALSE(model.data(model.index(row, column), Qt::ToolTipRole).isValid());
+      }
+    }
+  }
+}
+
+// Rows completed with their working have it; others have none; rows are told in turn.
+TEST(ScheduleModel, OnlyRowsCompletedWithTheirWorkingHaveOne) {
+  FixedInputs fields("15/03/2003", "10000", "5");
+  CalculationRules rules;
+  rules.recordWorkings = true;
+  MemoryList expected;
+  CalculateSchedule(fields, expected, rules);
+  ScheduleModel model;
+  model.Add(2003);
+  model.Add(2004);
+  EXPECT_FALSE(model.data(model.index(0, kDepreciation), Qt::ToolTipRole).isValid());
+  model.RowWorked(2, expected.Working(2));
+  EXPECT_THROW(model.RowCompleted(2, expected.Figures(2)), ControlError);
+  model.RowWorked(1, expected.Working(1));
+  model.RowCompleted(1, expected.Figures(1));
+  EXPECT_EQ(model.CellWorking(0, kDepreciation).toStdString(),
+            DepreciationWorking(expected.Figures(1), expected.Working(1)));
+  EXPECT_TRUE(model.CellWorking(1, kDepreciation).isEmpty());
+  model.RowWorked(3, expected.Working(3));
+  EXPECT_THROW(model.RowCompleted(3, expected.Figures(3)), ControlError);
+  model.Clear();
+  EXPECT_TRUE(model.CellWorking(0, kDepreciation).isEmpty());
+
+  // A run that records no working leaves every cell without one.
+  CalculateSchedule(fields, model);
+  EXPECT_EQ(model.rowCount(), 6);
+  EXPECT_TRUE(model.CellWorking(0, kDepreciation).isEmpty());
+}
 
 TEST(ScheduleModel, RowsAndSubItemsOutsideTheListAreControlErrors) {
   ScheduleModel model;

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A file that grows past the size limit (ulimit -f): rather than ending the run on the spot, the
+// write fails and the run says so. The workbook library does not check every write it makes to
+// its own temporary files, so a write that met the limit is also remembered.
+#pragma once
+
+namespace depreciation {
+
+// From now on SIGXFSZ only notes that a write met the limit; the write fails with EFBIG.
+void CatchFileSizeLimit();
+
+// Whether a write has met the limit since CatchFileSizeLimit.
+bool FileSizeLimitReached();
+
+}  // namespace depreciation
