@@ -5,6 +5,7 @@
 // to the year; every group shows, failed assets' too, in the order of the file.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,13 @@ namespace depreciation {
 inline void CheckReport(std::string_view file, std::size_t pieceSize,
                         const std::vector<AssetRecord>& assets, const std::set<long>& failedLines,
                         int year) {
+  // The report is read back as CSV, whose records this reader limits to 1 MiB: a row with a name
+  // near that long would be refused by the check, not by the program.
+  constexpr std::size_t kLongestName = std::size_t{512} * 1024;
+  if (std::any_of(assets.begin(), assets.end(),
+                  [](const AssetRecord& asset) { return asset.name.size() > kLongestName; })) {
+    return;
+  }
   const MemoryOutput out;
   const MemoryOutput errors;
   TextByteSource source(file, pieceSize);
@@ -34,7 +42,8 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
   settings.batch.fileName = "-";
   settings.jobs = 3;
   settings.reading.columns.groupHeading = "asset";
-  RunMovementReport(source, settings, FiscalYearLabelled(year), OutputFormat::Csv, out, "", errors);
+  RunMovementReport(source, settings, FiscalYearLabelled(year), OutputFormat::Csv, out, nullptr,
+                    errors);
 
   std::vector<std::string> order;
   std::map<std::string, Amount> charge;
