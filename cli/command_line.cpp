@@ -64,6 +64,8 @@ struct OptionValues {
   std::optional<std::string> output;
   std::optional<std::string> year;
   std::optional<std::string> jobs;
+  std::optional<std::string> yearEnd;
+  std::optional<std::string> firstYear;
   std::optional<std::string> groupBy;
   std::optional<std::string> currency;
   std::optional<std::string> expenseAccount;
@@ -84,6 +86,8 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
   if (name == "--year") return &values.year;
   if (name == "--jobs") return &values.jobs;
   if (name == "--separator") return &values.separator;
+  if (name == "--year-end") return &values.yearEnd;
+  if (name == "--first-year") return &values.firstYear;
   if (form == Form::Register) return nullptr;
   if (name == "--group-by") return &values.groupBy;
   if (form == Form::Report) return nullptr;
@@ -196,6 +200,12 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
       if (!line.separator) {
         Refuse("--separator: " + Quoted(*values.separator) + " is not , or ; or tab");
       }
+    }
+    try {
+      if (values.yearEnd) line.yearEnd = ReadYearEnd(*values.yearEnd);
+      if (values.firstYear) line.firstYear = ReadFirstYearConvention(*values.firstYear);
+    } catch (const RuleTextError& error) {
+      Refuse(error.what());
     }
     if (form == Form::Report || form == Form::Journal) {
       if (!values.year) Refuse(std::string(arguments[0]) + " needs --year YYYY");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calculation_rules.h"
 #include "depreciation_journal.h"
 #include "field_names.h"
 #include "journal_writer.h"
@@ -29,6 +30,9 @@ struct CommandLine {
   unsigned jobs = 0;              // 0: one worker per core
   std::optional<char> separator;  // CSV's; none: found from the heading line
   bool decimalComma = false;      // value and life texts with a decimal comma
+  // The rules of every asset's schedule
+  YearEnd yearEnd;
+  FirstYearConvention firstYear = FirstYearConvention::Days;
   // The year-end report and journal (--year is required for them)
   std::optional<std::string> groupBy;  // a heading of the register
   JournalFormat journalFormat = JournalFormat::Csv;

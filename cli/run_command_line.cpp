@@ -110,6 +110,8 @@ RegisterSettings SettingsOf(const CommandLine& line) {
   settings.reading.parsers = settings.jobs;
   settings.reading.separator = line.separator;
   settings.reading.dialect.decimalComma = line.decimalComma;
+  settings.batch.rules.yearEnd = line.yearEnd;
+  settings.batch.rules.firstYear = line.firstYear;
   return settings;
 }
 
@@ -173,7 +175,7 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
 int RunReportCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   settings.reading.columns.groupHeading = line.groupBy;
-  const FiscalYear year = FiscalYearLabelled(*line.year);
+  const FiscalYear year = FiscalYearLabelled(*line.year, settings.batch.rules.yearEnd);
   RegisterInput input(line, streams, settings);
   const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
                                                     streams.out, input.Workbook(), streams.errors);
@@ -184,7 +186,7 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   settings.reading.columns.groupHeading = line.groupBy;
   settings.reading.columns.accounts = true;
-  const FiscalYear year = FiscalYearLabelled(*line.year);
+  const FiscalYear year = FiscalYearLabelled(*line.year, settings.batch.rules.yearEnd);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
   RegisterInput input(line, streams, settings);
   const RegisterSummary summary =

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "calculation_rules.h"
 #include "calendar_date.h"
 
 namespace depreciation {
@@ -21,5 +22,11 @@ struct FiscalYear {
 // the day after `yearEnd` in label - 1 to `yearEnd` in label. With 31 December, the calendar year.
 FiscalYear FiscalYearLabelled(int label,
                               std::chrono::month_day yearEnd = std::chrono::December / 31);
+
+// The fiscal year labelled `label` under the calculation's year end.
+inline FiscalYear FiscalYearLabelled(int label, YearEnd yearEnd) {
+  return FiscalYearLabelled(label,
+                            std::chrono::month{yearEnd.Month()} / std::chrono::day{yearEnd.Day()});
+}
 
 }  // namespace depreciation

@@ -10,6 +10,7 @@
 #include "io_errors.h"
 #include "movement_groups.h"
 #include "row_writer.h"
+#include "text_scan.h"
 
 namespace depreciation {
 namespace {
@@ -17,6 +18,13 @@ namespace {
 struct MovementSums final : BatchSums {
   MovementGroups groups;
 };
+
+// The asset's disposal date, read as the calculation read it (its schedule is worked out).
+std::optional<Date> DisposalOf(const AssetRecord& asset) {
+  const std::string_view text = TrimBlanks(asset.disposalDate);
+  if (text.empty()) return std::nullopt;
+  return DateValue(text, kDisposalDateField);
+}
 
 class MovementReportJob final : public AssetJob {
  public:
@@ -36,7 +44,7 @@ class MovementReportJob final : public AssetJob {
         sums->groups.Include(asset.group);
       } else {
         const AssetHolding holding{DateValue(asset.purchaseDate, kPurchaseDateField),
-                                   list.Figures(1).broughtForward, std::nullopt};
+                                   list.Figures(1).broughtForward, DisposalOf(asset)};
         sums->groups.Add(asset.group, AssetMovement(list, holding, year_));
       }
       // Only failures' messages are handed on before the end.

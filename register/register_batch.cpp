@@ -170,8 +170,13 @@ bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, Memor
     return false;
   }
   FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+  CalculationRules rules;
+  rules.yearEnd = settings.rules.yearEnd;
+  rules.firstYear = settings.rules.firstYear;
+  rules.residual = asset.residual;
+  rules.disposalDate = asset.disposalDate;
   try {
-    CalculateSchedule(inputs, list);
+    CalculateSchedule(inputs, list, rules);
   } catch (const ScheduleError& error) {
     Report(settings, asset, KindName(error.Kind()), error.what(), result);
     return false;

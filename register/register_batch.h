@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "amount.h"
+#include "calculation_rules.h"
 #include "errors.h"
 #include "memory_list.h"
 #include "register_columns.h"
@@ -44,6 +45,9 @@ struct BatchSettings {
   std::string fileName;       // as messages name the register
   std::string messagePrefix;  // what every message line begins with
   std::optional<int> year;    // only the rows of this Year
+  // The year end and first-year convention of every asset; each asset's residual and disposal
+  // texts are its own.
+  CalculationRules rules;
 };
 
 // What a run other than the register's own sums over a batch beside its parts: a report's

@@ -37,10 +37,12 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
     std::optional<std::size_t> column;
   };
   const std::string groupName = extra.groupHeading ? Normalised(*extra.groupHeading) : "";
-  std::array<Wanted, 7> wanted{{{{"asset", ""}, true, {}},
+  std::array<Wanted, 9> wanted{{{{"asset", ""}, true, {}},
                                 {{"purchase date", ""}, true, {}},
                                 {{"value", ""}, true, {}},
                                 {{"life", "lifetime(year)"}, true, {}},
+                                {{"residual", ""}, true, {}},
+                                {{"disposal date", ""}, true, {}},
                                 {{"expense account", ""}, extra.accounts, {}},
                                 {{"accumulated account", ""}, extra.accounts, {}},
                                 {{groupName, ""}, extra.groupHeading.has_value(), {}}}};
@@ -75,9 +77,11 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
   purchaseDate_ = *wanted[1].column;
   value_ = *wanted[2].column;
   lifeTime_ = wanted[3].column;
-  expenseAccount_ = wanted[4].column;
-  accumulatedAccount_ = wanted[5].column;
-  group_ = wanted[6].column;
+  residual_ = wanted[4].column;
+  disposalDate_ = wanted[5].column;
+  expenseAccount_ = wanted[6].column;
+  accumulatedAccount_ = wanted[7].column;
+  group_ = wanted[8].column;
   if (extra.groupHeading && !group_) {
     throw UsageError(where + "--group-by: no heading " + Quoted(*extra.groupHeading));
   }
@@ -129,14 +133,21 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.purchaseDate = fields[purchaseDate_];
   asset.value = fields[value_];
   asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
+  asset.residual = residual_ ? fields[*residual_] : std::string();
+  asset.disposalDate = disposalDate_ ? fields[*disposalDate_] : std::string();
   if (expenseAccount_) asset.expenseAccount = fields[*expenseAccount_];
   if (accumulatedAccount_) asset.accumulatedAccount = fields[*accumulatedAccount_];
   if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.purchaseDate), false)) {
     asset.purchaseDate = *date;
   }
+  if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.disposalDate), false)) {
+    asset.disposalDate = *date;
+  }
   if (dialect_.decimalComma) {
     if (!DecimalCommaText(kValueField, asset.value, asset)) return;
-    DecimalCommaText(kLifeTimeField, asset.lifeTime, asset);
+    if (!DecimalCommaText(kLifeTimeField, asset.lifeTime, asset)) return;
+    if (!TrimBlanks(asset.residual).empty())
+      DecimalCommaText(kResidualField, asset.residual, asset);
   }
 }
 
@@ -180,6 +191,8 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
     return column && *column < cells.size() ? cells[*column].text : std::string();
   };
   asset.group = cellText(group_);
+  asset.residual = cellText(residual_);
+  asset.disposalDate = cellText(disposalDate_);
   asset.expenseAccount = cellText(expenseAccount_);
   asset.accumulatedAccount = cellText(accumulatedAccount_);
   asset.fault.reset();

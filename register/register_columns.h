@@ -19,6 +19,9 @@ struct AssetRecord {
   std::string purchaseDate;
   std::string value;
   std::string lifeTime;
+  // The optional Residual and Disposal Date columns' texts; empty without them.
+  std::string residual;
+  std::string disposalDate;
   // Only when asked for: the --group-by column's text and the accounts' texts.
   std::string group;
   std::string expenseAccount;
@@ -85,6 +88,8 @@ class RegisterColumns {
   std::size_t purchaseDate_ = 0;
   std::size_t value_ = 0;
   std::optional<std::size_t> lifeTime_;
+  std::optional<std::size_t> residual_;
+  std::optional<std::size_t> disposalDate_;
   std::optional<std::size_t> group_;
   std::optional<std::size_t> expenseAccount_;
   std::optional<std::size_t> accumulatedAccount_;

@@ -144,7 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(Collapsed(writtenNames) == Collapsed(expectedNames), "rows of every asset not reported",
         std::to_string(writtenNames.size()) + " rows for " + std::to_string(expectedNames.size()));
 
-  // The year-end report of the same register, in a year the last byte picks.
-  CheckReport(file, pieceSize, assets, failedLines, 1990 + data[size - 1] % 50);
+  // The year-end report of the same register, in a year and under a year end the last byte picks.
+  const unsigned month = 1 + data[size - 1] / 50 % 12;
+  CheckReport(file, pieceSize, assets, 1990 + data[size - 1] % 50,
+              month == 2 ? YearEnd() : YearEnd::LastDayOf(month));
   return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,18 +15,20 @@
 #include "byte_source.h"
 #include "calculate_schedule.h"
 #include "csv_reader.h"
+#include "errors.h"
+#include "field_names.h"
 #include "fiscal_year.h"
 #include "fuzz_check.h"
 #include "memory_list.h"
 #include "movement_report.h"
 #include "output_file.h"
 #include "register_columns.h"
+#include "text_scan.h"
 
 namespace depreciation {
 
 inline void CheckReport(std::string_view file, std::size_t pieceSize,
-                        const std::vector<AssetRecord>& assets, const std::set<long>& failedLines,
-                        int year) {
+                        const std::vector<AssetRecord>& assets, int year, YearEnd yearEnd) {
   // The report is read back as CSV, whose records this reader limits to 1 MiB: a row with a name
   // near that long would be refused by the check, not by the program.
   constexpr std::size_t kLongestName = std::size_t{512} * 1024;
@@ -42,8 +43,9 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
   settings.batch.fileName = "-";
   settings.jobs = 3;
   settings.reading.columns.groupHeading = "asset";
-  RunMovementReport(source, settings, FiscalYearLabelled(year), OutputFormat::Csv, out, nullptr,
-                    errors);
+  settings.batch.rules.yearEnd = yearEnd;
+  const FiscalYear fiscal = FiscalYearLabelled(year, yearEnd);
+  RunMovementReport(source, settings, fiscal, OutputFormat::Csv, out, nullptr, errors);
 
   std::vector<std::string> order;
   std::map<std::string, Amount> charge;
@@ -53,18 +55,28 @@ inline void CheckReport(std::string_view file, std::size_t pieceSize,
     if (!charge.contains(asset.name)) order.push_back(asset.name);
     charge[asset.name];
     bookValue[asset.name];
-    if (failedLines.contains(asset.line)) continue;
+    if (asset.fault) continue;
     FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-    CalculateSchedule(inputs, list);
-    bool held = false;
+    CalculationRules rules;
+    rules.yearEnd = yearEnd;
+    rules.residual = asset.residual;
+    rules.disposalDate = asset.disposalDate;
+    try {
+      CalculateSchedule(inputs, list, rules);
+    } catch (const ScheduleError&) {
+      continue;  // a failed asset counts in no figure
+    }
+    // Held at the year's end: not disposed of by then.
+    const std::string_view disposal = TrimBlanks(asset.disposalDate);
+    bool held = disposal.empty() || DateValue(disposal, kDisposalDateField) > fiscal.last;
     Amount last;
     for (int position = 1; position <= list.CompletedCount(); ++position) {
       const RowFigures& row = list.Figures(position);
       if (row.year > year) break;
-      held = true;
       last = row.carriedForward;
       if (row.year == year) charge[asset.name] += row.depreciation;
     }
+    held = held && list.CompletedCount() > 0 && list.Figures(1).year <= year;
     if (held) bookValue[asset.name] += last;
   }
 

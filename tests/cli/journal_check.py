@@ -40,14 +40,17 @@ def amount(text):
     return Decimal(text.replace(",", "") or "0")
 
 
+RULES = []  # the rules every run of the register is given
+
+
 def report_charges(register, year, group):
     """The report's Charge for each group (or the Total alone), and the register's Total."""
-    extra = ["--group-by", group] if group else []
+    extra = (["--group-by", group] if group else []) + RULES
     report = run(["report", "-", "--year", str(year), "--format", "csv"] + extra, register)
     rows = list(csv.reader(io.StringIO(report.stdout.decode(), newline="")))
     expect(rows[0][6] == "Charge", f"report heading {rows[0]}")
     charges = {row[0]: amount(row[6]) for row in rows[1:]}
-    totals = run(["register", "-", "--year", str(year), "--format", "csv"], register)
+    totals = run(["register", "-", "--year", str(year), "--format", "csv"] + RULES, register)
     total_row = totals.stdout.decode().splitlines()[-1]
     expect(total_row.startswith("Total,"), f"register total {total_row}")
     register_total = amount(next(csv.reader([total_row]))[4])
@@ -63,7 +66,8 @@ def expected_descriptions(register, year, group):
         return [f"Depreciation {year}: {name}" for name, charge in charges.items()
                 if name != "Total" and charge != 0]
     rows = list(csv.reader(io.StringIO(run(["register", "-", "--year", str(year), "--format",
-                                            "csv"], register).stdout.decode(), newline="")))
+                                            "csv"] + RULES, register).stdout.decode(),
+                                       newline="")))
     return [f"Depreciation {year}: {row[0]}" for row in rows[1:-1] if amount(row[4]) != 0]
 
 
@@ -125,7 +129,7 @@ def check_journals(register, year, group, folder, what):
     for form, currency in (("csv", None), ("ledger", None), ("ledger", "EUR"),
                            ("beancount", "EUR")):
         where = f"{what} {form}{' ' + currency if currency else ''}"
-        arguments = ["journal", "-", "--year", str(year), "--format", form] + extra
+        arguments = ["journal", "-", "--year", str(year), "--format", form] + extra + RULES
         if currency:
             arguments += ["--currency", currency]
         journal = run(arguments, register)
@@ -188,6 +192,20 @@ with tempfile.TemporaryDirectory() as folder:
     for year in (2001, 2015, 2024):
         check_journals(big, year, None, folder, f"random {year}")
         check_journals(big, year, "category", folder, f"random {year} by category")
+
+# Under the rules: fiscal years ending 31/03, residual values, disposals, the first year by months.
+RULES = ["--year-end", "31/03", "--first-year", "months"]
+with tempfile.TemporaryDirectory() as folder:
+    ruled = ("Asset,Purchase Date,Value,Life,Residual,Disposal Date,Category\n"
+             "Car,15/03/2003,10000,5,,14/03/2008,Vehicles\n"
+             "Press,15/03/2003,10000,3,1000,,Plant\n"
+             "Lathe,15/05/2004,12000,3,,,Plant\n"
+             "Old,15/03/2003,10000,5,,01/06/2005,Vehicles\n"
+             "Return,31/03/2004,-400,2,-40,,Plant\n")
+    for year in (2004, 2005, 2006, 2008):
+        check_journals(ruled, year, None, folder, f"rules {year}")
+        check_journals(ruled, year, "Category", folder, f"rules {year} by Category")
+RULES = []
 
 # A name or account the format cannot carry fails its asset; the other entries stay.
 refused = "Asset,Purchase Date,Value,Expense Account\nDesk; oak,01/01/2004,100,\nCar,01/01/2004,100,\n"

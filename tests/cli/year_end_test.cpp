@@ -197,6 +197,54 @@ TEST(JournalProgram, AGroupWhoseAssetsPostToDifferentAccounts) {
             "\";\", which ends a description in hledger\n");
 }
 
+// Under the rules: Car is disposed of on 14/03/2008 (73 days charged in 2008, 398.91); Press
+// stops at its residual of 1,000.00; Old is disposed of on 01/06/2005. With the year end 31/03,
+// FY 2006 runs from 01/04/2005 to 31/03/2006: Car and Old have 93.15 (17 days) in FY 2003 and
+// 2,000.00 in FY 2004 and FY 2005, Old 334.25 (61 days) in FY 2006, the year it leaves.
+TEST(ReportProgram, HandWorkedUnderTheRules) {
+  const std::string file =
+      "Asset,Purchase Date,Value,Life,Residual,Disposal Date,Category\n"
+      "Car,15/03/2003,10000,5,,14/03/2008,Vehicles\n"
+      "Press,15/03/2003,10000,3,1000,,Plant\n"
+      "Lathe,15/05/2004,12000,3,,,Plant\n"
+      "Old,15/03/2003,10000,5,,01/06/2005,Vehicles\n";
+  const std::string headings =
+      "Category,Cost B/F,Additions,Disposals,Cost C/F,Depreciation B/F,Charge,On Disposals,"
+      "Depreciation C/F,NBV B/F,NBV C/F\n";
+  const ProgramRun calendar = RunProgram(
+      {"report", "-", "--year", "2008", "--group-by", "Category", "--format", "csv"}, file);
+  EXPECT_EQ(calendar.status, 0) << calendar.err;
+  EXPECT_EQ(calendar.out,
+            headings +
+                "Vehicles,\"10,000.00\",.00,\"10,000.00\",.00,\"9,600.00\",398.91,\"9,998.91\",.00,"
+                "400.00,.00\n"
+                "Plant,\"22,000.00\",.00,.00,\"22,000.00\",\"21,000.00\",.00,.00,\"21,000.00\","
+                "\"1,000.00\",\"1,000.00\"\n"
+                "Total,\"32,000.00\",.00,\"10,000.00\",\"22,000.00\",\"30,600.00\",398.91,"
+                "\"9,998.91\",\"21,000.00\",\"1,400.00\",\"1,000.00\"\n");
+  const ProgramRun march = RunProgram({"report", "-", "--year", "2006", "--year-end", "31/03",
+                                       "--group-by", "Category", "--format", "csv"},
+                                      file);
+  EXPECT_EQ(march.status, 0) << march.err;
+  EXPECT_EQ(march.out,
+            headings +
+                "Vehicles,\"20,000.00\",.00,\"10,000.00\",\"10,000.00\",\"8,186.30\",\"2,334.25\","
+                "\"4,427.40\",\"6,093.15\",\"11,813.70\",\"3,906.85\"\n"
+                "Plant,\"22,000.00\",.00,.00,\"22,000.00\",\"9,657.54\",\"6,860.27\",.00,"
+                "\"16,517.81\",\"12,342.46\",\"5,482.19\"\n"
+                "Total,\"42,000.00\",.00,\"10,000.00\",\"32,000.00\",\"17,843.84\",\"9,194.52\","
+                "\"4,427.40\",\"22,610.96\",\"24,156.16\",\"9,389.04\"\n");
+  const ProgramRun journal = RunProgram(
+      {"journal", "-", "--year", "2006", "--year-end", "31/03", "--group-by", "Category"}, file);
+  EXPECT_EQ(journal.status, 0) << journal.err;
+  EXPECT_EQ(journal.out,
+            "Date,Description,Account,Debit,Credit\n"
+            "2006-03-31,Depreciation 2006: Vehicles,Expenses:Depreciation,2334.25,\n"
+            "2006-03-31,Depreciation 2006: Vehicles,Assets:Accumulated-Depreciation,,2334.25\n"
+            "2006-03-31,Depreciation 2006: Plant,Expenses:Depreciation,6860.27,\n"
+            "2006-03-31,Depreciation 2006: Plant,Assets:Accumulated-Depreciation,,6860.27\n");
+}
+
 TEST(YearEndProgram, UsageErrors) {
   const std::string file = "Asset,Purchase Date,Value\nCar,15/03/2003,10000\n";
   const std::string hint = " (see depreciation-schedule --help)\n";
