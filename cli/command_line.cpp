@@ -64,30 +64,34 @@ struct OptionValues {
   std::optional<std::string> output;
   std::optional<std::string> year;
   std::optional<std::string> jobs;
+  std::optional<std::string> separator;
   std::optional<std::string> yearEnd;
   std::optional<std::string> firstYear;
+  std::optional<std::string> residual;
+  std::optional<std::string> disposal;
   std::optional<std::string> groupBy;
   std::optional<std::string> currency;
   std::optional<std::string> expenseAccount;
   std::optional<std::string> accumulatedAccount;
-  std::optional<std::string> separator;
 };
 
 std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name, Form form) {
   if (name == "--format") return &values.format;
   // A journal is text for standard output.
   if (name == "--output" && form != Form::Journal) return &values.output;
+  if (name == "--year-end") return &values.yearEnd;
+  if (name == "--first-year") return &values.firstYear;
   if (form == Form::Schedule) {
     if (name == "--date") return &values.date;
     if (name == "--value") return &values.value;
     if (name == "--life") return &values.life;
+    if (name == "--residual") return &values.residual;
+    if (name == "--disposal") return &values.disposal;
     return nullptr;
   }
   if (name == "--year") return &values.year;
   if (name == "--jobs") return &values.jobs;
   if (name == "--separator") return &values.separator;
-  if (name == "--year-end") return &values.yearEnd;
-  if (name == "--first-year") return &values.firstYear;
   if (form == Form::Register) return nullptr;
   if (name == "--group-by") return &values.groupBy;
   if (form == Form::Report) return nullptr;
@@ -146,6 +150,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
   static constexpr std::array kActions{CommandLine::Action::Schedule, CommandLine::Action::Register,
                                        CommandLine::Action::Report, CommandLine::Action::Journal};
   line.action = kActions[static_cast<std::size_t>(form)];
+  // The working of each figure is for the schedules' own rows.
+  const bool explains = form == Form::Schedule || form == Form::Register;
   std::size_t next = readsRegister ? 1 : 0;
   OptionValues values;
   std::optional<std::string> file;
@@ -154,10 +160,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
-      if (readsRegister && name == "--decimal-comma") {
-        if (equals != std::string_view::npos) Refuse("--decimal-comma takes no value");
-        if (line.decimalComma) Refuse("--decimal-comma is given twice");
-        line.decimalComma = true;
+      if ((readsRegister && name == "--decimal-comma") || (explains && name == "--explain")) {
+        bool& flag = name == "--explain" ? line.explain : line.decimalComma;
+        if (equals != std::string_view::npos) Refuse(std::string(name) + " takes no value");
+        if (flag) Refuse(std::string(name) + " is given twice");
+        flag = true;
         continue;
       }
       std::optional<std::string>* slot = OptionSlot(values, name, form);
@@ -201,12 +208,6 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
         Refuse("--separator: " + Quoted(*values.separator) + " is not , or ; or tab");
       }
     }
-    try {
-      if (values.yearEnd) line.yearEnd = ReadYearEnd(*values.yearEnd);
-      if (values.firstYear) line.firstYear = ReadFirstYearConvention(*values.firstYear);
-    } catch (const RuleTextError& error) {
-      Refuse(error.what());
-    }
     if (form == Form::Report || form == Form::Journal) {
       if (!values.year) Refuse(std::string(arguments[0]) + " needs --year YYYY");
       if (values.groupBy && values.groupBy->empty()) Refuse("--group-by: the heading is empty");
@@ -218,6 +219,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     line.purchaseDate = *values.date;
     line.value = *values.value;
     if (values.life) line.lifeTime = *values.life;
+    // Read and checked by the calculation, after the three fields.
+    if (values.residual) line.rules.residual = *values.residual;
+    if (values.disposal) line.rules.disposalDate = *values.disposal;
+  }
+  try {
+    if (values.yearEnd) line.rules.yearEnd = ReadYearEnd(*values.yearEnd);
+    if (values.firstYear) line.rules.firstYear = ReadFirstYearConvention(*values.firstYear);
+  } catch (const RuleTextError& error) {
+    Refuse(error.what());
   }
   if (form == Form::Journal) {
     ReadJournalOptions(values, line);
@@ -239,41 +249,49 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
 
 std::string_view HelpText() {
   return R"(Usage: depreciation-schedule --date DATE --value AMOUNT [--life YEARS]
-                             [--format table|csv|xlsx] [--output FILE]
+                             [--residual AMOUNT] [--disposal DATE] [RULES]
+                             [--explain] [--format table|csv|xlsx]
+                             [--output FILE]
    or: depreciation-schedule register FILE [--year YYYY] [--jobs N]
-                             [--separator ,|;|tab] [--decimal-comma]
-                             [--format table|csv|xlsx] [--output FILE]
+                             [--separator ,|;|tab] [--decimal-comma] [RULES]
+                             [--explain] [--format table|csv|xlsx]
+                             [--output FILE]
    or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [--format table|csv|xlsx]
+                             [--jobs N] [RULES] [--format table|csv|xlsx]
                              [--output FILE]
    or: depreciation-schedule journal FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [--format csv|ledger|beancount]
+                             [--jobs N] [RULES] [--format csv|ledger|beancount]
                              [--currency CODE] [--expense-account NAME]
                              [--accumulated-account NAME]
+RULES: [--year-end DD/MM] [--first-year days|months|half|full]
 
 Draws up straight-line depreciation schedules, worked out as the window's
-"Calulate" button does: one row per calendar year with Year, B/F, Day,
-Depreciation, Accumulate and C/F.
+"Calulate" button does: one row per year (calendar years, or fiscal years
+with --year-end) with Year, B/F, Day, Depreciation, Accumulate and C/F.
 
 One asset:
   --date DATE       purchase date, day first: 15/03/2003, 5.3.2003
   --value AMOUNT    the asset's value: 10000, 12,500.00
   --life YEARS      life time in whole years (default 5)
+  --residual AMOUNT the residual value depreciation stops at (default 0)
+  --disposal DATE   the asset is disposed of then: its fiscal year's row ends
+                    the schedule (default: kept to the end of its life)
 
 A register of assets, each worked out as one asset is:
   FILE              CSV (- for standard input): assets.csv; or an xlsx or
                     OpenDocument workbook, whose first sheet is read:
                     assets.xlsx, assets.ods. The first line or row that is not
                     empty has the headings Asset, Purchase Date, Value and
-                    optionally Life (or LifeTime(Year)), in any order and case;
-                    other columns are ignored. The output has an Asset column
-                    first. Dates may also be written YYYY-MM-DD: 2003-03-15.
+                    optionally Life (or LifeTime(Year)), Residual and Disposal
+                    Date, in any order and case; other columns are ignored.
+                    The output has an Asset column first. Dates may also be
+                    written YYYY-MM-DD: 2003-03-15.
   --year YYYY       only that year's row of each asset, then a Total row
   --jobs N          worker threads (default: one per core)
   --separator SEP   CSV fields separated by , or ; or tab (default: whichever
                     stands between the headings)
-  --decimal-comma   CSV or text cells' values and lives with a decimal comma:
-                    1.234,56  1 234,56  1234,56
+  --decimal-comma   CSV or text cells' values, lives and residuals with a
+                    decimal comma: 1.234,56  1 234,56  1234,56
 
 The year's movement of fixed assets (report) and its depreciation journal
 (journal), for the register's assets in year YYYY (FILE, --jobs, --separator
@@ -300,16 +318,29 @@ and --decimal-comma as for a register):
     depreciation-schedule report assets.csv --year 2024 --group-by Category
     depreciation-schedule journal assets.csv --year 2024 --format ledger
 
+Rules (every form):
+  --year-end DD/MM  fiscal years end on this day, the last of a month other
+                    than February: 31/03, 30/06 (default 31/12); the Year
+                    column holds the year in which each fiscal year ends
+  --first-year CONVENTION
+                    the first year's charge: days (pro rata by days, the
+                    default), months (by whole months, the purchase's month
+                    counted), half (half a year's) or full (a whole year's)
+
 Output:
   --format table    aligned columns (the default)
   --format csv      RFC 4180 quoting, LF line ends, a heading line first
   --format xlsx     a workbook with amounts as numbers; needs --output FILE,
                     which only a complete run replaces
+  --explain         a last column Working: how each Depreciation was reached,
+                    as 2,000.00 × 292 / 365 = 1,600.00
   -h, --help        this help
   --version         the version
 
 Examples:
   depreciation-schedule --date 15/03/2003 --value 10000 --life 5
+  depreciation-schedule --date 15/05/2004 --value 10000 --year-end 31/03 \
+      --first-year months --residual 1000 --explain
   depreciation-schedule register assets.csv --year 2024 --format csv
   depreciation-schedule register - --format xlsx --output assets.xlsx
 

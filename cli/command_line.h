@@ -29,16 +29,16 @@ struct CommandLine {
   std::optional<int> year;        // only this year's rows
   unsigned jobs = 0;              // 0: one worker per core
   std::optional<char> separator;  // CSV's; none: found from the heading line
-  bool decimalComma = false;      // value and life texts with a decimal comma
-  // The rules of every asset's schedule
-  YearEnd yearEnd;
-  FirstYearConvention firstYear = FirstYearConvention::Days;
+  bool decimalComma = false;      // value, life and residual texts with a decimal comma
   // The year-end report and journal (--year is required for them)
   std::optional<std::string> groupBy;  // a heading of the register
   JournalFormat journalFormat = JournalFormat::Csv;
   std::string currency;  // empty: none
   JournalAccounts accounts;
-  // Both
+  // Both: the year end and first-year convention; for one asset also its residual value and
+  // disposal date texts (a register's come from its columns)
+  CalculationRules rules;
+  bool explain = false;  // a last column Working: how each row's Depreciation was reached
   OutputFormat format = OutputFormat::Table;
   std::string output;  // the workbook's path
 };

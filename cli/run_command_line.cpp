@@ -70,16 +70,20 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
   std::optional<std::string> failure;
+  CalculationRules rules = line.rules;
+  rules.recordWorkings = line.explain;
   try {
-    CalculateSchedule(inputs, list);
+    CalculateSchedule(inputs, list, rules);
   } catch (const ScheduleError& error) {
     failure = std::string(KindName(error.Kind())) + ": " + error.what();
   }
 
-  const std::vector<Column> columns = ScheduleOutputColumns(false);
+  const std::vector<Column> columns = ScheduleOutputColumns(false, line.explain);
   try {
-    WriteSchedule(list, *MakeRowWriter(line.format, columns, streams.out,
-                                       workbook ? &*workbook : nullptr, RowFlow::Whole));
+    WriteSchedule(list,
+                  *MakeRowWriter(line.format, columns, streams.out, workbook ? &*workbook : nullptr,
+                                 RowFlow::Whole),
+                  line.explain);
   } catch (const OutputError&) {
     if (failure) Report(streams.errors, *failure);  // both failures are told
     throw;
@@ -106,12 +110,12 @@ RegisterSettings SettingsOf(const CommandLine& line) {
   settings.batch.fileName = Shown(line.registerFile);
   settings.batch.messagePrefix = kProgramPrefix;
   settings.batch.year = line.year;
+  settings.batch.rules = line.rules;
+  settings.batch.explain = line.explain;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
   settings.reading.parsers = settings.jobs;
   settings.reading.separator = line.separator;
   settings.reading.dialect.decimalComma = line.decimalComma;
-  settings.batch.rules.yearEnd = line.yearEnd;
-  settings.batch.rules.firstYear = line.firstYear;
   return settings;
 }
 
@@ -165,7 +169,7 @@ int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInp
 int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   RegisterInput input(line, streams, settings);
-  const std::vector<Column> columns = ScheduleOutputColumns(true);
+  const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
   const auto writer =
       MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
   const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
@@ -175,7 +179,7 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
 int RunReportCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   settings.reading.columns.groupHeading = line.groupBy;
-  const FiscalYear year = FiscalYearLabelled(*line.year, settings.batch.rules.yearEnd);
+  const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   RegisterInput input(line, streams, settings);
   const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
                                                     streams.out, input.Workbook(), streams.errors);
@@ -186,7 +190,7 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   RegisterSettings settings = SettingsOf(line);
   settings.reading.columns.groupHeading = line.groupBy;
   settings.reading.columns.accounts = true;
-  const FiscalYear year = FiscalYearLabelled(*line.year, settings.batch.rules.yearEnd);
+  const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
   RegisterInput input(line, streams, settings);
   const RegisterSummary summary =

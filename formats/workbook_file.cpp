@@ -137,10 +137,12 @@ void WorkbookFile::AddCell(std::size_t column, std::string_view text,
 
 void WorkbookFile::Close() {
   for (std::size_t column = 0; column < columns_.size(); ++column) {
+    const std::size_t most = columns_[column].mostWidth;
+    const std::size_t width = most != 0 ? std::min(widths_[column], most) : widths_[column];
     // A little room beyond the widest text, as a spreadsheet's own fitting leaves.
     Check(library_.worksheetSetColumn(sheet_, static_cast<lxw_col_t>(column),
                                       static_cast<lxw_col_t>(column),
-                                      static_cast<double>(widths_[column]) + 2, nullptr));
+                                      static_cast<double>(width) + 2, nullptr));
   }
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;  // workbook_close frees it, whatever it returns

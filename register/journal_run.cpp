@@ -37,8 +37,9 @@ class JournalJob final : public AssetJob {
   void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
                RowBatch& /*rows*/, BatchResult& result, const PartReady& ready) const override {
     auto sums = std::make_unique<JournalSums>();
+    CalculationRules rules = BatchRules(batch);
     for (const AssetRecord& asset : assets) {
-      Entry(asset, batch, list, *sums, result);
+      Entry(asset, batch, rules, list, *sums, result);
       if (result.bytes >= kPartBytes) {
         ready(result);
         result.bytes = 0;
@@ -74,9 +75,9 @@ class JournalJob final : public AssetJob {
   static constexpr std::string_view kAssetColumnHeading = "Asset";
 
   // The asset's entry into the part's text, or its charge into its group's.
-  void Entry(const AssetRecord& asset, const BatchSettings& batch, MemoryList& list,
-             JournalSums& sums, BatchResult& result) const {
-    if (!WorkOutAsset(asset, batch, list, result)) return;
+  void Entry(const AssetRecord& asset, const BatchSettings& batch, CalculationRules& rules,
+             MemoryList& list, JournalSums& sums, BatchResult& result) const {
+    if (!WorkOutAsset(asset, batch, rules, list, result)) return;
     const Amount charge = ChargeOf(list);
     // Without a group, only an asset with an entry needs a name and accounts the format takes.
     if (!grouped_ && charge == Amount()) return;

@@ -39,8 +39,9 @@ class MovementReportJob final : public AssetJob {
   void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
                RowBatch& /*rows*/, BatchResult& result, const PartReady& ready) const override {
     auto sums = std::make_unique<MovementSums>();
+    CalculationRules rules = BatchRules(batch);
     for (const AssetRecord& asset : assets) {
-      if (!WorkOutAsset(asset, batch, list, result)) {
+      if (!WorkOutAsset(asset, batch, rules, list, result)) {
         sums->groups.Include(asset.group);
       } else {
         const AssetHolding holding{DateValue(asset.purchaseDate, kPurchaseDateField),

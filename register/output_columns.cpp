@@ -3,10 +3,11 @@
 
 namespace depreciation {
 
-std::vector<Column> ScheduleOutputColumns(bool withAsset) {
+std::vector<Column> ScheduleOutputColumns(bool withAsset, bool withWorking) {
   std::vector<Column> columns;
   if (withAsset) columns.push_back(kAssetColumn);
   columns.insert(columns.end(), kScheduleColumns.begin(), kScheduleColumns.end());
+  if (withWorking) columns.push_back(kWorkingColumn);
   return columns;
 }
 

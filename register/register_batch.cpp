@@ -51,6 +51,7 @@ bool InYear(const BatchSettings& settings, const MemoryList& list, int position)
 }
 
 // What `writer` cannot hold of the asset's cells, naming the cell; none when it holds them all.
+// (A working is a short text of digits and signs, which every format holds.)
 std::optional<std::string> CellProblem(const AssetRecord& asset, const BatchSettings& settings,
                                        const RowWriter& writer, const MemoryList& list,
                                        RowBatch& scratch) {
@@ -141,7 +142,7 @@ std::optional<std::string> YearTotals::Overflow() const {
   return std::nullopt;
 }
 
-void YearTotals::AddRow(RowBatch& rows) const {
+void YearTotals::AddRow(RowBatch& rows, bool withWorking) const {
   const auto amount = [&](WideCents sum) {
     const Amount figure = Amount::FromCents(static_cast<std::int64_t>(sum));
     rows.Add(FormatAmount(figure), figure.Cents());
@@ -153,10 +154,17 @@ void YearTotals::AddRow(RowBatch& rows) const {
   amount(depreciation);
   amount(accumulate);
   amount(carriedForward);
+  if (withWorking) rows.Add("");
 }
 
-bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, MemoryList& list,
-                  BatchResult& result) {
+CalculationRules BatchRules(const BatchSettings& settings) {
+  CalculationRules rules = settings.rules;
+  rules.recordWorkings = settings.explain;
+  return rules;
+}
+
+bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
+                  MemoryList& list, BatchResult& result) {
   result.assets += static_cast<std::size_t>(asset.recordCount);
   if (asset.fault && asset.faultOfTheFile) {
     ReportPlace(settings, asset, result);
@@ -170,9 +178,6 @@ bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, Memor
     return false;
   }
   FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-  CalculationRules rules;
-  rules.yearEnd = settings.rules.yearEnd;
-  rules.firstYear = settings.rules.firstYear;
   rules.residual = asset.residual;
   rules.disposalDate = asset.disposalDate;
   try {
@@ -193,6 +198,7 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
                   MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result,
                   const PartReady& ready) {
   RowBatch scratch(kScheduleColumns.size());
+  CalculationRules rules = BatchRules(settings);
   const auto handOnIfFull = [&] {
     if (result.bytes >= kPartBytes) {
       ready(result);
@@ -200,7 +206,7 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
     }
   };
   for (const AssetRecord& asset : assets) {
-    if (WorkOutAsset(asset, settings, list, result)) {
+    if (WorkOutAsset(asset, settings, rules, list, result)) {
       try {
         if (auto problem = CellProblem(asset, settings, writer, list, scratch)) {
           Report(settings, asset, "", *problem, result);
@@ -213,6 +219,7 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
             if (settings.year) result.totals.Add(list.Figures(position));
             rows.AddBorrowed(asset.name);
             AddScheduleCells(list, position, rows, CellTexts::Borrowed);
+            if (settings.explain) AddWorkingCell(list, position, rows);
             result.bytes += kRowBytes + asset.name.size();
             if (result.bytes >= kPartBytes) {
               writer.Encode(rows, result.encoded);

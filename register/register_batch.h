@@ -36,18 +36,19 @@ struct YearTotals {
   // The message of a sum past the range of amounts, naming its column and the sum; none when
   // every sum is an amount.
   std::optional<std::string> Overflow() const;
-  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty. Only
-  // when there is no Overflow.
-  void AddRow(RowBatch& rows) const;
+  // The Total row, in the register's columns: "Total", then the sums, Year and Day empty (and
+  // its Working, when `withWorking`). Only when there is no Overflow.
+  void AddRow(RowBatch& rows, bool withWorking = false) const;
 };
 
 struct BatchSettings {
   std::string fileName;       // as messages name the register
   std::string messagePrefix;  // what every message line begins with
   std::optional<int> year;    // only the rows of this Year
-  // The year end and first-year convention of every asset; each asset's residual and disposal
-  // texts are its own.
+  // The year end and first-year convention of every asset; each asset's residual value and
+  // disposal date are its own.
   CalculationRules rules;
+  bool explain = false;  // a last column Working, each row's DepreciationWorking
 };
 
 // What a run other than the register's own sums over a batch beside its parts: a report's
@@ -66,10 +67,15 @@ struct BatchResult {
   std::unique_ptr<BatchSums> sums;
 };
 
-// Counts `asset` and works out its schedule into `list` exactly as a single run does; false,
-// with its failure reported in `result`, for a record at fault or a failed calculation.
-bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, MemoryList& list,
-                  BatchResult& result);
+// The rules a batch's assets are worked out by: the register's, each asset's own texts put in
+// by WorkOutAsset (the strings' room kept between assets).
+CalculationRules BatchRules(const BatchSettings& settings);
+
+// Counts `asset` and works out its schedule into `list` exactly as a single run does, by `rules`
+// (BatchRules) with the asset's residual and disposal; false, with its failure reported in
+// `result`, for a record at fault or a failed calculation.
+bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
+                  MemoryList& list, BatchResult& result);
 
 // Reports `asset` as failed with `error`, after its schedule was worked out: a figure of its
 // schedule that an output cannot use.

@@ -144,10 +144,13 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
     asset.disposalDate = *date;
   }
   if (dialect_.decimalComma) {
-    if (!DecimalCommaText(kValueField, asset.value, asset)) return;
-    if (!DecimalCommaText(kLifeTimeField, asset.lifeTime, asset)) return;
-    if (!TrimBlanks(asset.residual).empty())
+    if (!DecimalCommaText(kValueField, asset.value, asset) ||
+        !DecimalCommaText(kLifeTimeField, asset.lifeTime, asset)) {
+      return;
+    }
+    if (!TrimBlanks(asset.residual).empty()) {
       DecimalCommaText(kResidualField, asset.residual, asset);
+    }
   }
 }
 
@@ -179,7 +182,8 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
     if (const auto date = IsoDateAsDayFirst(TrimBlanks(text), false)) text = *date;
     return true;
   }
-  return !dialect_.decimalComma || DecimalCommaText(field, text, asset);
+  return !dialect_.decimalComma || (field == kResidualField && TrimBlanks(text).empty()) ||
+         DecimalCommaText(field, text, asset);
 }
 
 void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) const {
@@ -191,8 +195,6 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
     return column && *column < cells.size() ? cells[*column].text : std::string();
   };
   asset.group = cellText(group_);
-  asset.residual = cellText(residual_);
-  asset.disposalDate = cellText(disposalDate_);
   asset.expenseAccount = cellText(expenseAccount_);
   asset.accumulatedAccount = cellText(accumulatedAccount_);
   asset.fault.reset();
@@ -209,9 +211,20 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
     return;
   }
   if (lifeTime_) {
-    ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset);
+    if (!ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset)) {
+      return;
+    }
   } else {
     asset.lifeTime = std::string(kDefaultLifeTimeText);
+  }
+  asset.residual.clear();
+  asset.disposalDate.clear();
+  if (residual_ &&
+      !ReadCell(record, *residual_, kResidualField, CellNeed::Number, asset.residual, asset)) {
+    return;
+  }
+  if (disposalDate_) {
+    ReadCell(record, *disposalDate_, kDisposalDateField, CellNeed::Date, asset.disposalDate, asset);
   }
 }
 

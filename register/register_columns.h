@@ -19,9 +19,8 @@ struct AssetRecord {
   std::string purchaseDate;
   std::string value;
   std::string lifeTime;
-  // The optional Residual and Disposal Date columns' texts; empty without them.
-  std::string residual;
-  std::string disposalDate;
+  std::string residual;      // empty without a Residual column: 0
+  std::string disposalDate;  // empty without a Disposal Date column: none
   // Only when asked for: the --group-by column's text and the accounts' texts.
   std::string group;
   std::string expenseAccount;
@@ -35,7 +34,7 @@ struct AssetRecord {
 
 // How a register writes its texts beyond the forms the calculation reads.
 struct RegisterDialect {
-  // Value and life texts with a decimal comma: 1.234,56, 1 234,56, 1234,56.
+  // Value, life and residual texts with a decimal comma: 1.234,56, 1 234,56, 1234,56.
   bool decimalComma = false;
 };
 
@@ -50,10 +49,11 @@ inline constexpr std::string_view kAccumulatedAccountHeading = "Accumulated Acco
 
 class RegisterColumns {
  public:
-  // Finds Asset, Purchase Date, Value and, if there is one, Life or LifeTime(Year), ignoring
-  // case and surrounding blanks, and the `extra` columns likewise. UsageError naming `place`
-  // (the file, or the file and sheet) when the heading record is malformed or not UTF-8, a
-  // required heading or the group's is missing, or a heading is given twice.
+  // Finds Asset, Purchase Date, Value and, if there are, Life or LifeTime(Year), Residual and
+  // Disposal Date, ignoring case and surrounding blanks, and the `extra` columns likewise.
+  // UsageError naming `place` (the file, or the file and sheet) when the heading record is
+  // malformed or not UTF-8, a required heading or the group's is missing, or a heading is given
+  // twice.
   RegisterColumns(const CsvRecord& headings, std::string_view place, RegisterDialect dialect = {},
                   const ExtraColumns& extra = {});
 
@@ -61,12 +61,13 @@ class RegisterColumns {
   const std::string& GroupHeading() const { return groupHeading_; }
 
   // The asset texts of `record`; without a life column every life text is the window's default.
-  // A purchase date written YYYY-MM-DD is given as dd/mm/yyyy; with a decimal comma, value and
-  // life texts are given in the decimal-point form, and one that is no such number is a fault.
+  // A purchase or disposal date written YYYY-MM-DD is given as dd/mm/yyyy; with a decimal comma,
+  // value, life and residual texts are given in the decimal-point form, and one that is no such
+  // number is a fault (a blank residual stays blank: 0).
   void Extract(const CsvRecord& record, AssetRecord& asset) const;
   // The same for a worksheet's row, whose numbers and dates are already in the calculation's
   // forms: a cell that holds neither (an error value, a boolean) in the value, life or date
-  // column is a fault that names the cell and what it holds.
+  // column (residual and disposal date too) is a fault that names the cell and what it holds.
   void Extract(const SheetRecord& record, AssetRecord& asset) const;
 
   // Without a life column: that every life is the default, and the headings there are.

@@ -192,7 +192,7 @@ class Pipeline {
       }
       ++count;
       bytes += asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
-               asset.lifeTime.size();
+               asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size();
       rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
     }
     batch.resize(count);
@@ -248,9 +248,9 @@ class Pipeline {
       std::unique_lock reading(readMutex_);
       {
         const std::lock_guard lock(mutex_);
-        // Other threads change both while this one waits; cppcheck sees one thread only.
+        // Another thread may have set them while this worker waited for its turn to read.
         // cppcheck-suppress knownConditionTrueFalse
-        if (stopping_ || inputEnded_) return;  // while this worker waited for its turn to read
+        if (stopping_ || inputEnded_) return;
       }
       bool more = false;
       try {
@@ -291,7 +291,7 @@ class Pipeline {
   const RegisterSettings& settings_;
   AssetJob& job_;
   const Output& errors_;
-  const std::size_t columnCount_ = ScheduleOutputColumns(true).size();
+  const std::size_t columnCount_ = ScheduleOutputColumns(true, batch_.explain).size();
   const std::size_t batchesAhead_;
 
   std::mutex mutex_;
@@ -310,7 +310,7 @@ class Pipeline {
 // The register's own output: every asset's rows, or one year's rows and their Total.
 class RegisterJob final : public AssetJob {
  public:
-  explicit RegisterJob(RowWriter& writer) : writer_(writer) {}
+  RegisterJob(RowWriter& writer, bool explain) : writer_(writer), explain_(explain) {}
 
   void Begin(const RegisterRecords& /*records*/) override { writer_.Begin(); }
   void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
@@ -322,9 +322,9 @@ class RegisterJob final : public AssetJob {
 
   // Writes the Total row, or says which of its cells the writer cannot hold.
   std::optional<std::string> WriteTotal(const std::string& total) {
-    const std::vector<Column> columns = ScheduleOutputColumns(true);
+    const std::vector<Column> columns = ScheduleOutputColumns(true, explain_);
     RowBatch rows(columns.size());
-    totals_.AddRow(rows);
+    totals_.AddRow(rows, explain_);
     const RowView cells = rows.Row(0);
     for (std::size_t column = 0; column < cells.size(); ++column) {
       if (auto problem = writer_.CellProblem(column, cells.Text(column), cells.Number(column))) {
@@ -341,6 +341,7 @@ class RegisterJob final : public AssetJob {
 
  private:
   RowWriter& writer_;
+  bool explain_;
   YearTotals totals_;
 };
 
@@ -361,7 +362,7 @@ RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, A
 
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
                             const Output& errors) {
-  RegisterJob job(writer);
+  RegisterJob job(writer, settings.batch.explain);
   RegisterSummary summary = RunAssets(input, settings, job, errors);
   if (settings.batch.year) {
     const std::string total = "Total of " + DecimalText(*settings.batch.year) + ": ";

@@ -13,15 +13,16 @@ constexpr int kRowsPerBatch = 512;
 
 }  // namespace
 
-void WriteSchedule(const MemoryList& list, RowWriter& writer) {
+void WriteSchedule(const MemoryList& list, RowWriter& writer, bool withWorking) {
   writer.Begin();
-  RowBatch rows(kScheduleColumns.size());
+  RowBatch rows(kScheduleColumns.size() + (withWorking ? 1 : 0));
   rows.Reserve(kRowsPerBatch, 0);
   EncodedRows encoded;
   for (int first = 1; first <= list.Count(); first += kRowsPerBatch) {
     const int last = std::min(list.Count(), first + kRowsPerBatch - 1);
     for (int position = first; position <= last; ++position) {
       AddScheduleCells(list, position, rows, CellTexts::Borrowed);
+      if (withWorking) AddWorkingCell(list, position, rows);
     }
     writer.Encode(rows, encoded);
     writer.Write(encoded);

@@ -7,8 +7,9 @@
 
 namespace depreciation {
 
-// Every row of `list`, with the schedule's columns, in batches, then the writer finished. The
-// writer is made for rows that come as one whole (RowFlow::Whole).
-void WriteSchedule(const MemoryList& list, RowWriter& writer);
+// Every row of `list`, with the schedule's columns (and the Working column last, when
+// `withWorking`), in batches, then the writer finished. The writer is made for rows that come as
+// one whole (RowFlow::Whole).
+void WriteSchedule(const MemoryList& list, RowWriter& writer, bool withWorking = false);
 
 }  // namespace depreciation

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schedule_rows.h"
 
+#include "row_working.h"
+
 namespace depreciation {
 namespace {
 
@@ -35,6 +37,14 @@ void AddScheduleCells(const MemoryList& list, int position, RowBatch& rows, Cell
   } else {
     AddCells<CellTexts::Copied>(list, position, rows);
   }
+}
+
+void AddWorkingCell(const MemoryList& list, int position, RowBatch& rows) {
+  if (position > list.CompletedCount() || position > list.WorkedCount()) {
+    rows.Add("");
+    return;
+  }
+  rows.Add(DepreciationWorking(list.Figures(position), list.Working(position)));
 }
 
 }  // namespace depreciation

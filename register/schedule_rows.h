@@ -14,4 +14,8 @@ namespace depreciation {
 enum class CellTexts { Copied, Borrowed };
 void AddScheduleCells(const MemoryList& list, int position, RowBatch& rows, CellTexts texts);
 
+// The Working cell of the same row, after its six: how its Depreciation was reached, from the
+// working the run recorded (CalculationRules::recordWorkings); empty for a row left unfinished.
+void AddWorkingCell(const MemoryList& list, int position, RowBatch& rows);
+
 }  // namespace depreciation

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace depreciation {
@@ -17,6 +18,9 @@ struct Column {
   std::string_view heading;
   CellKind kind;
   bool leftAligned;  // names and years read from the left, figures from the right
+  // In a workbook, at most this many characters wide (a longer text shows past its edge);
+  // 0: as wide as its widest text.
+  std::size_t mostWidth = 0;
 };
 
 inline constexpr std::array<Column, 6> kScheduleColumns{{

@@ -63,11 +63,13 @@ std::string RegisterFile(std::string_view bytes, std::uint8_t form) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
-  const std::size_t pieceSize = 1 + data[0] % 16;
   // Long lives are slow without finding more.
   if (size - 1 > 4096) return -1;
   const std::string file =
       RegisterFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), data[0]);
+  // A file with a text past the record limit is read in larger pieces: a byte at a time, its
+  // megabyte takes the fuzzer's whole time.
+  const std::size_t pieceSize = (1 + data[0] % 16) * (file.size() > 65536 ? 4096 : 1);
   // Workbooks have a target of their own (fuzz/workbook).
   if (LooksLikeZip(file)) return -1;
 

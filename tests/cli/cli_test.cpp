@@ -190,9 +190,12 @@ TEST(DepreciationScheduleProgram, HelpPutsTheUsageFirstAndFitsEightyColumns) {
     EXPECT_LE(line.size(), 80u) << line;
     if (line.rfind("  depreciation-schedule ", 0) == 0) ++examples;
   }
-  EXPECT_EQ(examples, 3);  // one asset, a register, a workbook
-  for (const char* word : {"DATE", "AMOUNT", "YEARS", "FILE", "RFC 4180", "LF line ends",
-                           "register FILE", "--year YYYY", "--jobs N", "Exit status"}) {
+  EXPECT_EQ(examples,
+            4);  // one asset, one under the rules with its working, a register, a workbook
+  for (const char* word :
+       {"DATE", "AMOUNT", "YEARS", "FILE", "RFC 4180", "LF line ends", "register FILE",
+        "--year YYYY", "--jobs N", "Exit status", "--year-end DD/MM", "--first-year",
+        "--residual AMOUNT", "--disposal DATE", "--explain"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
   EXPECT_EQ(RunProgram({"-h"}).out, help.out);

@@ -23,6 +23,8 @@ struct Asset {
   std::string date;
   std::string value;
   std::string life;
+  std::string residual{};  // the Residual and Disposal Date columns, where the register has them
+  std::string disposal{};
 };
 
 std::string CsvField(const std::string& text) {
@@ -38,9 +40,18 @@ struct Expected {
   std::string error;
 };
 
-Expected FromSingleRun(const Asset& asset, const std::string& file, long line) {
-  const ProgramRun single = RunProgram(
-      {"--date", asset.date, "--value", asset.value, "--life", asset.life, "--format", "csv"});
+// `rules`: the register's rules, given to the single run too, which is given the asset's
+// residual and disposal texts as well when `ruleColumns`.
+Expected FromSingleRun(const Asset& asset, const std::string& file, long line,
+                       const std::vector<std::string>& rules = {}, bool ruleColumns = false) {
+  std::vector<std::string> arguments = {"--date", asset.date, "--value",  asset.value,
+                                        "--life", asset.life, "--format", "csv"};
+  arguments.insert(arguments.end(), rules.begin(), rules.end());
+  if (ruleColumns) {
+    arguments.push_back("--residual=" + asset.residual);
+    arguments.push_back("--disposal=" + asset.disposal);
+  }
+  const ProgramRun single = RunProgram(arguments);
   Expected expected;
   if (single.status != 0) {
     const std::string prefix = "depreciation-schedule: ";
@@ -126,6 +137,65 @@ TEST(RegisterProgram, EachAssetAsItsSingleRun) {
     EXPECT_EQ(run.status, 1) << jobs;
     EXPECT_EQ(run.out, rows) << jobs;
     EXPECT_EQ(run.err, errors) << jobs;
+  }
+}
+
+// The same assets with residual values and disposal dates, the right ones and wrong ones, under a
+// year end and first-year convention of the register's.
+TEST(RegisterProgram, EachAssetAsItsSingleRunUnderTheRules) {
+  std::vector<Asset> assets = MixedAssets();
+  std::mt19937 random(20261219);
+  const auto pick = [&random](const std::vector<std::string>& choices) {
+    return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+  };
+  const std::vector<std::string> residuals = {
+      "", "", "", " ", "0", "100", "1,000.00", "-50", ".01", "12a", "100000000000000"};
+  for (Asset& asset : assets) {
+    asset.residual = pick(residuals);
+    if (std::uniform_int_distribution<int>(0, 5)(random) == 0) asset.residual = asset.value;
+    // A day after the purchase, within the life or past it, or a text that is no such date.
+    const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+    const std::size_t slash = asset.date.rfind('/');
+    if (kind < 3 && slash != std::string::npos && asset.date.size() - slash == 5) {
+      const int year = std::stoi(asset.date.substr(slash + 1)) +
+                       std::uniform_int_distribution<int>(0, 12)(random);
+      asset.disposal = "28/" + std::to_string(std::uniform_int_distribution<int>(1, 12)(random)) +
+                       "/" + std::to_string(year);
+    } else if (kind == 3) {
+      asset.disposal = pick({"x", "01/01/1980", "31/02/2010", "15/03/03"});
+    }
+  }
+  for (const std::vector<std::string>& rules :
+       {std::vector<std::string>{"--year-end", "30/06", "--first-year", "months"},
+        std::vector<std::string>{"--year-end=31/03", "--first-year=half"}}) {
+    std::string file = "Value,Asset,Disposal Date,Purchase Date,Life,Residual\n";
+    std::string rows = kHeadingLine;
+    std::string errors;
+    long line = 2;
+    std::size_t failed = 0;
+    for (const Asset& asset : assets) {
+      file += CsvField(asset.value) + "," + CsvField(asset.name) + "," + CsvField(asset.disposal) +
+              "," + CsvField(asset.date) + "," + CsvField(asset.life) + "," +
+              CsvField(asset.residual) + "\n";
+      const Expected expected = FromSingleRun(asset, "-", line, rules, true);
+      rows += expected.rows;
+      errors += expected.error;
+      if (!expected.error.empty()) ++failed;
+      for (const std::string* text : {&asset.value, &asset.name, &asset.date, &asset.life}) {
+        line += static_cast<long>(std::count(text->begin(), text->end(), '\n'));
+      }
+      ++line;
+    }
+    ASSERT_GT(failed, 30u);
+    ASSERT_LT(failed, assets.size() / 2);
+    errors += "depreciation-schedule: " + std::to_string(failed) + " of " +
+              std::to_string(assets.size()) + " assets failed\n";
+    std::vector<std::string> arguments = {"register", "-", "--format", "csv", "--jobs", "3"};
+    arguments.insert(arguments.end(), rules.begin(), rules.end());
+    const ProgramRun run = RunProgram(arguments, file);
+    EXPECT_EQ(run.status, 1) << rules[0];
+    EXPECT_EQ(run.out, rows) << rules[0];
+    EXPECT_EQ(run.err, errors) << rules[0];
   }
 }
 

@@ -4,8 +4,10 @@
 back with openpyxl and compares every cell's value and type with the CSV: amounts are numbers
 shown as "#,###.00", Year and Day whole numbers, the rest text, empty cells blank. Also checks
 the bold, frozen heading row, that a failed run replaces no workbook (it keeps the assets that
-did not fail as STEM.incomplete.xlsx) and that a failed workbook leaves no file behind."""
+did not fail as STEM.incomplete.xlsx) and that a failed workbook leaves no file behind. With
+--explain, the Working column is text, as wide as its widest working up to 80 characters."""
 import csv
+import datetime
 import io
 import os
 import subprocess
@@ -94,6 +96,23 @@ with tempfile.TemporaryDirectory() as folder:
     compare("report", ["report", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
     compare("report-by-life", ["report", "-", "--year", "2004", "--group-by", "LIFE"], REGISTER,
             folder, assets_kept="4 of 5")
+    compare("explain", ["--date", "15/03/2003", "--value", "10000", "--residual", "1000",
+                        "--year-end", "30/06", "--first-year", "months", "--explain"], "", folder)
+    compare("explain-year", ["register", "-", "--year", "2004", "--explain"], REGISTER, folder,
+            assets_kept="4 of 5")
+
+    # A working past 80 characters (a capped charge of large amounts) leaves the column at 80.
+    capped = os.path.join(folder, "capped.xlsx")
+    capped_run = run(["--date", "01/01/2003", "--value", "9999999999999.99", "--life", "7",
+                      "--explain", "--format", "xlsx", "--output", capped], "")
+    expect(capped_run.returncode == 0, f"capped: status {capped_run.returncode}")
+    if capped_run.returncode == 0:
+        sheet = openpyxl.load_workbook(capped).active
+        longest = max(len(row[6]) for row in sheet.iter_rows(min_row=2, values_only=True))
+        width = sheet.column_dimensions["G"].width
+        expect(sheet["G1"].value == "Working" and longest > 80 and 82 <= width < 84,
+               f"capped: Working column {width} wide for a working of {longest}")
+    os.remove(capped)
 
     # A single asset that fails has no asset that did not: no workbook at all.
     failed_single = run(["--date", "15/03/9998", "--value", "1234567.89", "--format", "xlsx",
@@ -115,6 +134,8 @@ with tempfile.TemporaryDirectory() as folder:
     expect(open(path).read() == "older workbook", "too-long: the older workbook was replaced")
     leftovers = sorted(set(os.listdir(folder)) - {"single.xlsx", "register.incomplete.xlsx",
                                                   "year.incomplete.xlsx", "too-long.xlsx",
+                                                  "explain.xlsx",
+                                                  "explain-year.incomplete.xlsx",
                                                   "report.incomplete.xlsx",
                                                   "report-by-life.incomplete.xlsx"})
     expect(leftovers == [], f"too-long: left behind {leftovers}")
@@ -135,6 +156,38 @@ with tempfile.TemporaryDirectory() as folder:
                f"cells: the largest amount read back as {rows[1][2]!r}")
         expect(rows[3][0] == "Esc\\x1b[31m\ttab\nline", f"cells: read back as {rows[3][0]!r}")
     os.remove(cells_path)
+
+    # A register workbook's Residual and Disposal Date columns are read as its Value and Purchase
+    # Date columns are: date cells as dd/mm/yyyy, number cells as numbers, texts with the
+    # decimal comma of --decimal-comma, an error value failing its asset.
+    ruled = openpyxl.Workbook()
+    sheet = ruled.active
+    sheet.title = "Assets"
+    sheet.append(["Asset", "Purchase Date", "Value", "Life", " residual", "Disposal Date"])
+    sheet.append(["Van", datetime.date(2003, 3, 15), 10000, 5, 1000, datetime.date(2006, 4, 30)])
+    sheet.append(["Desk", datetime.date(2004, 2, 29), 1234.56, 7, None, None])
+    sheet.append(["Lathe", "15/03/2003", "10000", 5, "1.000,5", "2007-01-31"])
+    sheet.append(["Bad", datetime.date(2003, 3, 15), 10000, 5, "#DIV/0!", None])
+    sheet.append(["Sold", datetime.date(2003, 3, 15), 10000, 5, 0.5, "14.03.2008"])
+    ruled_path = os.path.join(folder, "ruled-register.xlsx")
+    ruled.save(ruled_path)
+    from_book = run(["register", ruled_path, "--decimal-comma", "--year-end", "30/06",
+                     "--format", "csv"], "")
+    from_csv = run(["register", "-", "--year-end", "30/06", "--format", "csv"],
+                   "Asset,Purchase Date,Value,Life,Residual,Disposal Date\n"
+                   "Van,15/03/2003,10000,5,1000,30/04/2006\n"
+                   "Desk,29/02/2004,1234.56,7,,\n"
+                   "Lathe,15/03/2003,10000,5,1000.5,31/01/2007\n"
+                   "Sold,15/03/2003,10000,5,0.5,14.03.2008\n")
+    expect(from_csv.returncode == 0, f"ruled register: the CSV run failed: {from_csv.stderr!r}")
+    expect(from_book.stdout == from_csv.stdout,
+           f"ruled register: {from_book.stdout!r} against {from_csv.stdout!r}")
+    expect(from_book.returncode == 1 and from_book.stderr ==
+           (f"depreciation-schedule: {ruled_path}:Assets:5: asset \"Bad\": conversion error: "
+            "Residual: cell E5 holds #DIV/0!, not a number\n"
+            "depreciation-schedule: 1 of 5 assets failed\n").encode(),
+           f"ruled register: {from_book.returncode} {from_book.stderr!r}")
+    os.remove(ruled_path)
 
     missing = run(["--date", "1/1/2000", "--value", "1", "--format", "xlsx", "--output",
                    os.path.join(folder, "no-such-folder", "x.xlsx")], "")
