@@ -53,6 +53,8 @@ class JournalJob final : public AssetJob {
     if (!encoded.bytes.empty()) out_.Write(encoded.bytes);
   }
 
+  bool WritesScheduleRows() const override { return false; }
+
   void Take(const YearTotals& /*totals*/, BatchSums* sums) override {
     if (sums != nullptr) groups_.Merge(static_cast<JournalSums&>(*sums).groups);
   }

@@ -59,6 +59,8 @@ class MovementReportJob final : public AssetJob {
 
   void Write(EncodedRows& /*encoded*/) override {}
 
+  bool WritesScheduleRows() const override { return false; }
+
   void Take(const YearTotals& /*totals*/, BatchSums* sums) override {
     if (sums != nullptr) groups_.Merge(static_cast<MovementSums&>(*sums).groups);
   }

@@ -193,7 +193,10 @@ class Pipeline {
       ++count;
       bytes += asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
                asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size();
-      rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
+      if (job_.WritesScheduleRows()) {
+        rowBytes +=
+            MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
+      }
     }
     batch.resize(count);
     return more;

@@ -35,6 +35,9 @@ class AssetJob {
   virtual void Write(EncodedRows& encoded) = 0;
   // Each batch's totals and sums (none unless WorkOut made them) in order, after its parts.
   virtual void Take(const YearTotals& totals, BatchSums* sums) = 0;
+  // Whether its parts hold schedule rows, so that a batch's size is bounded by the rows its
+  // assets may have; a job that writes a line or less an asset has batches of full size.
+  virtual bool WritesScheduleRows() const { return true; }
 };
 
 struct RegisterSettings {
