@@ -4,7 +4,7 @@
 // bytes 0x01 stand for half a mebibyte of text each, so that records grow past the reader's
 // limit. Runs the register into memory and checks that every record read is accounted for:
 // written (its rows in the order of the file, as CSV that reads back) or reported on its own
-// line.
+// line; and that the year-end report of the register holds its identities.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "output_columns.h"
 #include "register_columns.h"
 #include "register_run.h"
+#include "report_check.h"
 #include "zip_archive.h"
 
 namespace {
@@ -144,5 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(Collapsed(writtenNames) == Collapsed(expectedNames), "rows of every asset not reported",
         std::to_string(writtenNames.size()) + " rows for " + std::to_string(expectedNames.size()));
+
+  // The year-end report of the same register, in a year and under a year end the last byte picks.
+  const unsigned month = 1 + data[size - 1] / 50 % 12;
+  CheckReport(file, pieceSize, assets, 1990 + data[size - 1] % 50,
+              month == 2 ? YearEnd() : YearEnd::LastDayOf(month));
   return 0;
 }
