@@ -39,6 +39,23 @@ OutputFormat ReadFormat(std::string_view text) {
   Refuse("--format: " + Quoted(text) + " is not table, csv or xlsx");
 }
 
+JournalFormat ReadJournalFormat(std::string_view text) {
+  if (text == "csv") return JournalFormat::Csv;
+  if (text == "ledger") return JournalFormat::Ledger;
+  if (text == "beancount") return JournalFormat::Beancount;
+  Refuse("--format: " + Quoted(text) + " is not csv, ledger or beancount");
+}
+
+enum class Form { Schedule, Register, Report, Journal };
+
+Form FormOf(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) return Form::Schedule;
+  if (arguments[0] == "register") return Form::Register;
+  if (arguments[0] == "report") return Form::Report;
+  if (arguments[0] == "journal") return Form::Journal;
+  return Form::Schedule;
+}
+
 struct OptionValues {
   std::optional<std::string> date;
   std::optional<std::string> value;
@@ -52,26 +69,65 @@ struct OptionValues {
   std::optional<std::string> firstYear;
   std::optional<std::string> residual;
   std::optional<std::string> disposal;
+  std::optional<std::string> groupBy;
+  std::optional<std::string> currency;
+  std::optional<std::string> expenseAccount;
+  std::optional<std::string> accumulatedAccount;
 };
 
-std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name,
-                                       bool registerForm) {
+std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name, Form form) {
   if (name == "--format") return &values.format;
-  if (name == "--output") return &values.output;
+  // A journal is text for standard output.
+  if (name == "--output" && form != Form::Journal) return &values.output;
   if (name == "--year-end") return &values.yearEnd;
   if (name == "--first-year") return &values.firstYear;
-  if (!registerForm) {
+  if (form == Form::Schedule) {
     if (name == "--date") return &values.date;
     if (name == "--value") return &values.value;
     if (name == "--life") return &values.life;
     if (name == "--residual") return &values.residual;
     if (name == "--disposal") return &values.disposal;
-  } else {
-    if (name == "--year") return &values.year;
-    if (name == "--jobs") return &values.jobs;
-    if (name == "--separator") return &values.separator;
+    return nullptr;
   }
+  if (name == "--year") return &values.year;
+  if (name == "--jobs") return &values.jobs;
+  if (name == "--separator") return &values.separator;
+  if (form == Form::Register) return nullptr;
+  if (name == "--group-by") return &values.groupBy;
+  if (form == Form::Report) return nullptr;
+  if (name == "--currency") return &values.currency;
+  if (name == "--expense-account") return &values.expenseAccount;
+  if (name == "--accumulated-account") return &values.accumulatedAccount;
   return nullptr;
+}
+
+// The journal's format, currency and accounts, each checked against what the format carries.
+void ReadJournalOptions(const OptionValues& values, CommandLine& line) {
+  if (values.format) line.journalFormat = ReadJournalFormat(*values.format);
+  if (values.currency) line.currency = *values.currency;
+  if (values.currency && values.currency->empty()) Refuse("--currency: the code is empty");
+  for (const auto& [account, name] :
+       {std::pair{&values.expenseAccount, "--expense-account"},
+        std::pair{&values.accumulatedAccount, "--accumulated-account"}}) {
+    if (*account && (*account)->empty()) Refuse(std::string(name) + ": the account is empty");
+  }
+  try {
+    const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
+    if (values.expenseAccount) {
+      writer->CheckAccount(*values.expenseAccount, "--expense-account");
+      line.accounts.expense = *values.expenseAccount;
+    }
+    if (values.accumulatedAccount) {
+      writer->CheckAccount(*values.accumulatedAccount, "--accumulated-account");
+      line.accounts.accumulated = *values.accumulatedAccount;
+    }
+    if (line.year && *line.year < writer->EarliestYear()) {
+      Refuse("--year: " + DecimalText(*line.year) + " is before " +
+             DecimalText(writer->EarliestYear()) + ", the first year this journal format reads");
+    }
+  } catch (const ConversionError& error) {
+    Refuse(error.what());
+  }
 }
 
 }  // namespace
@@ -89,12 +145,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     return line;
   }
 
-  std::size_t next = 0;
-  const bool registerForm = !arguments.empty() && arguments[0] == "register";
-  if (registerForm) {
-    line.action = CommandLine::Action::Register;
-    next = 1;
-  }
+  const Form form = FormOf(arguments);
+  const bool readsRegister = form != Form::Schedule;
+  static constexpr std::array kActions{CommandLine::Action::Schedule, CommandLine::Action::Register,
+                                       CommandLine::Action::Report, CommandLine::Action::Journal};
+  line.action = kActions[static_cast<std::size_t>(form)];
+  // The working of each figure is for the schedules' own rows.
+  const bool explains = form == Form::Schedule || form == Form::Register;
+  std::size_t next = readsRegister ? 1 : 0;
   OptionValues values;
   std::optional<std::string> file;
   for (; next < arguments.size(); ++next) {
@@ -102,14 +160,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
-      if ((registerForm && name == "--decimal-comma") || name == "--explain") {
+      if ((readsRegister && name == "--decimal-comma") || (explains && name == "--explain")) {
         bool& flag = name == "--explain" ? line.explain : line.decimalComma;
         if (equals != std::string_view::npos) Refuse(std::string(name) + " takes no value");
         if (flag) Refuse(std::string(name) + " is given twice");
         flag = true;
         continue;
       }
-      std::optional<std::string>* slot = OptionSlot(values, name, registerForm);
+      std::optional<std::string>* slot = OptionSlot(values, name, form);
       if (slot == nullptr) Refuse(Quoted(name) + " is not an option of this form");
       if (slot->has_value()) Refuse(std::string(name) + " is given twice");
       if (equals != std::string_view::npos) {
@@ -119,15 +177,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
       } else {
         Refuse(std::string(name) + " needs a value");
       }
-    } else if (registerForm && !file && (argument == "-" || !argument.starts_with("-"))) {
+    } else if (readsRegister && !file && (argument == "-" || !argument.starts_with("-"))) {
       file = std::string(argument);
     } else {
       Refuse("unexpected argument " + Quoted(argument));
     }
   }
 
-  if (registerForm) {
-    if (!file) Refuse("register needs a FILE (- for standard input)");
+  if (readsRegister) {
+    if (!file) Refuse(std::string(arguments[0]) + " needs a FILE (- for standard input)");
     line.registerFile = *file;
     if (values.year) {
       const auto year = WholeNumber(*values.year);
@@ -150,6 +208,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
         Refuse("--separator: " + Quoted(*values.separator) + " is not , or ; or tab");
       }
     }
+    if (form == Form::Report || form == Form::Journal) {
+      if (!values.year) Refuse(std::string(arguments[0]) + " needs --year YYYY");
+      if (values.groupBy && values.groupBy->empty()) Refuse("--group-by: the heading is empty");
+      line.groupBy = values.groupBy;
+    }
   } else {
     if (!values.date) Refuse("--date DATE is required");
     if (!values.value) Refuse("--value AMOUNT is required");
@@ -165,6 +228,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (values.firstYear) line.rules.firstYear = ReadFirstYearConvention(*values.firstYear);
   } catch (const RuleTextError& error) {
     Refuse(error.what());
+  }
+  if (form == Form::Journal) {
+    ReadJournalOptions(values, line);
+    return line;
   }
   if (values.format) line.format = ReadFormat(*values.format);
   if (line.format == OutputFormat::Workbook && !values.output) {
@@ -189,6 +256,13 @@ std::string_view HelpText() {
                              [--separator ,|;|tab] [--decimal-comma] [RULES]
                              [--explain] [--format table|csv|xlsx]
                              [--output FILE]
+   or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
+                             [--jobs N] [RULES] [--format table|csv|xlsx]
+                             [--output FILE]
+   or: depreciation-schedule journal FILE --year YYYY [--group-by HEADING]
+                             [--jobs N] [RULES] [--format csv|ledger|beancount]
+                             [--currency CODE] [--expense-account NAME]
+                             [--accumulated-account NAME]
 RULES: [--year-end DD/MM] [--first-year days|months|half|full]
 
 Draws up straight-line depreciation schedules, worked out as the window's
@@ -219,7 +293,32 @@ A register of assets, each worked out as one asset is:
   --decimal-comma   CSV or text cells' values, lives and residuals with a
                     decimal comma: 1.234,56  1 234,56  1234,56
 
-Rules (both forms):
+The year's movement of fixed assets (report) and its depreciation journal
+(journal), for the register's assets in year YYYY (FILE, --jobs, --separator
+and --decimal-comma as for a register):
+  --group-by HEADING  one row (report) or entry (journal) per value of that
+                    column, in the order each first appears; without it the
+                    report has a Total row alone and the journal one entry
+                    per asset with a charge
+  report            Cost B/F, Additions, Disposals, Cost C/F, Depreciation
+                    B/F, Charge, On Disposals, Depreciation C/F, NBV B/F and
+                    NBV C/F, then a Total row
+  journal           entries dated the year's last day: debit the expense
+                    account, credit the accumulated-depreciation account
+  --format csv      Date,Description,Account,Debit,Credit (the default)
+  --format ledger   a journal that ledger and hledger read
+  --format beancount  a beancount journal (needs --currency; open the
+                    accounts in your own file)
+  --currency CODE   the commodity on every amount: EUR
+  --expense-account NAME      default Expenses:Depreciation
+  --accumulated-account NAME  default Assets:Accumulated-Depreciation
+                    (a register's Expense Account and Accumulated Account
+                    columns take precedence)
+  For example:
+    depreciation-schedule report assets.csv --year 2024 --group-by Category
+    depreciation-schedule journal assets.csv --year 2024 --format ledger
+
+Rules (every form):
   --year-end DD/MM  fiscal years end on this day, the last of a month other
                     than February: 31/03, 30/06 (default 31/12); the Year
                     column holds the year in which each fiscal year ends

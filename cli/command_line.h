@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "calculation_rules.h"
+#include "depreciation_journal.h"
 #include "field_names.h"
+#include "journal_writer.h"
 #include "output_format.h"
 
 namespace depreciation {
 
 struct CommandLine {
-  enum class Action { Help, Version, Schedule, Register };
+  enum class Action { Help, Version, Schedule, Register, Report, Journal };
   Action action = Action::Schedule;
   // One asset
   std::string purchaseDate;
@@ -28,6 +30,11 @@ struct CommandLine {
   unsigned jobs = 0;              // 0: one worker per core
   std::optional<char> separator;  // CSV's; none: found from the heading line
   bool decimalComma = false;      // value, life and residual texts with a decimal comma
+  // The year-end report and journal (--year is required for them)
+  std::optional<std::string> groupBy;  // a heading of the register
+  JournalFormat journalFormat = JournalFormat::Csv;
+  std::string currency;  // empty: none
+  JournalAccounts accounts;
   // Both: the year end and first-year convention; for one asset also its residual value and
   // disposal date texts (a register's come from its columns)
   CalculationRules rules;

@@ -18,9 +18,12 @@
 #include "errors.h"
 #include "file_descriptor.h"
 #include "file_size_limit.h"
+#include "fiscal_year.h"
 #include "int16_conversions.h"
 #include "io_errors.h"
+#include "journal_run.h"
 #include "memory_list.h"
+#include "movement_report.h"
 #include "output_columns.h"
 #include "output_file.h"
 #include "register_run.h"
@@ -101,7 +104,7 @@ FileDescriptor OpenRegister(const std::string& file, const ClosedAtStart& closed
 
 std::string Count(std::size_t count) { return DecimalText(static_cast<std::int64_t>(count)); }
 
-int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
+RegisterSettings SettingsOf(const CommandLine& line) {
   RegisterSettings settings;
   settings.batch.fileName = Shown(line.registerFile);
   settings.batch.messagePrefix = kProgramPrefix;
@@ -109,23 +112,34 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   settings.batch.rules = line.rules;
   settings.batch.explain = line.explain;
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency());
-
   settings.reading.parsers = settings.jobs;
   settings.reading.separator = line.separator;
   settings.reading.dialect.decimalComma = line.decimalComma;
-  const FileDescriptor descriptor = OpenRegister(line.registerFile, streams.closed);
-  struct stat file {};
-  if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
-    settings.reading.seekableDescriptor = descriptor.Get();
-  }
-  std::optional<ReplacedFile> workbook;
-  OpenWorkbookFile(line, descriptor.Get(), workbook);
-  FileByteSource input(descriptor.Get(), settings.batch.fileName);
-  const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
-  const auto writer = MakeRowWriter(line.format, columns, streams.out,
-                                    workbook ? &*workbook : nullptr, RowFlow::Streamed);
-  const RegisterSummary summary = RunRegister(input, settings, *writer, streams.errors);
+  return settings;
+}
 
+// The register's file, open for the run (a regular file is read as a workbook in place), and
+// the workbook's file, checked and its temporary file made before anything is read.
+struct RegisterInput {
+  RegisterInput(const CommandLine& line, const Streams& streams, RegisterSettings& settings)
+      : descriptor(OpenRegister(line.registerFile, streams.closed)),
+        source(descriptor.Get(), settings.batch.fileName) {
+    struct stat file {};
+    if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
+      settings.reading.seekableDescriptor = descriptor.Get();
+    }
+    OpenWorkbookFile(line, descriptor.Get(), workbook);
+  }
+  const ReplacedFile* Workbook() const { return workbook ? &*workbook : nullptr; }
+
+  FileDescriptor descriptor;
+  FileByteSource source;
+  std::optional<ReplacedFile> workbook;
+};
+
+// The run's exit status from its summary, told on the error stream; a workbook is committed
+// only for a complete run.
+int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInput& input) {
   int status = kSuccess;
   if (summary.totalProblem) {
     Report(streams.errors, *summary.totalProblem);
@@ -136,7 +150,7 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
            Count(summary.failed) + " of " + Count(summary.assets) + " assets failed");
     status = kFailedRun;
   }
-  if (workbook) {
+  if (std::optional<ReplacedFile>& workbook = input.workbook) {
     if (status == kSuccess) {
       workbook->Commit();
     } else if (summary.assets > summary.failed) {
@@ -149,6 +163,38 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
     }
   }
   return status;
+}
+
+int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
+  RegisterSettings settings = SettingsOf(line);
+  RegisterInput input(line, streams, settings);
+  const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
+  const auto writer =
+      MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
+  const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
+  return StatusOf(summary, streams, input);
+}
+
+int RunReportCommand(const CommandLine& line, const Streams& streams) {
+  RegisterSettings settings = SettingsOf(line);
+  settings.reading.columns.groupHeading = line.groupBy;
+  const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
+  RegisterInput input(line, streams, settings);
+  const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
+                                                    streams.out, input.Workbook(), streams.errors);
+  return StatusOf(summary, streams, input);
+}
+
+int RunJournalCommand(const CommandLine& line, const Streams& streams) {
+  RegisterSettings settings = SettingsOf(line);
+  settings.reading.columns.groupHeading = line.groupBy;
+  settings.reading.columns.accounts = true;
+  const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
+  const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
+  RegisterInput input(line, streams, settings);
+  const RegisterSummary summary =
+      RunJournal(input.source, settings, year, *writer, line.accounts, streams.out, streams.errors);
+  return StatusOf(summary, streams, input);
 }
 
 int Run(const CommandLine& line, const Streams& streams) {
@@ -164,6 +210,10 @@ int Run(const CommandLine& line, const Streams& streams) {
       return RunSchedule(line, streams);
     case CommandLine::Action::Register:
       return RunRegisterCommand(line, streams);
+    case CommandLine::Action::Report:
+      return RunReportCommand(line, streams);
+    case CommandLine::Action::Journal:
+      return RunJournalCommand(line, streams);
   }
   return kFailedRun;
 }

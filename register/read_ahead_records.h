@@ -27,6 +27,7 @@ class ReadAheadRecords final : public RegisterRecords {
   bool Next(AssetRecord& asset) override;
   const std::string& Place() const override { return records_->Place(); }
   const std::optional<std::string>& Warning() const override { return records_->Warning(); }
+  const RegisterColumns& Columns() const override { return records_->Columns(); }
 
  private:
   void ReadOn();

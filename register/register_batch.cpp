@@ -167,13 +167,48 @@ void YearTotals::AddRow(RowBatch& rows, bool withWorking) const {
   if (withWorking) rows.Add("");
 }
 
+CalculationRules BatchRules(const BatchSettings& settings) {
+  CalculationRules rules = settings.rules;
+  rules.recordWorkings = settings.explain;
+  return rules;
+}
+
+bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
+                  MemoryList& list, BatchResult& result) {
+  result.assets += static_cast<std::size_t>(asset.recordCount);
+  if (asset.fault && asset.faultOfTheFile) {
+    ReportPlace(settings, asset, result);
+    result.messages += *asset.fault;
+    result.messages += '\n';
+    result.failed += static_cast<std::size_t>(asset.recordCount);
+    return false;
+  }
+  if (asset.fault) {
+    Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, result);
+    return false;
+  }
+  FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+  rules.residual = asset.residual;
+  rules.disposalDate = asset.disposalDate;
+  try {
+    CalculateSchedule(inputs, list, rules);
+  } catch (const ScheduleError& error) {
+    Report(settings, asset, KindName(error.Kind()), error.what(), result);
+    return false;
+  }
+  return true;
+}
+
+void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
+                        const ScheduleError& error, BatchResult& result) {
+  Report(settings, asset, KindName(error.Kind()), error.what(), result);
+}
+
 void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& settings,
                   MemoryList& list, RowBatch& rows, const RowWriter& writer, BatchResult& result,
                   const PartReady& ready) {
   RowBatch scratch(kScheduleColumns.size());
-  // Each asset's own texts beside the register's rules, the strings' room kept between assets.
-  CalculationRules rules = settings.rules;
-  rules.recordWorkings = settings.explain;
+  CalculationRules rules = BatchRules(settings);
   const auto handOnIfFull = [&] {
     if (result.bytes >= kPartBytes) {
       ready(result);
@@ -181,20 +216,8 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
     }
   };
   for (const AssetRecord& asset : assets) {
-    result.assets += static_cast<std::size_t>(asset.recordCount);
-    if (asset.fault && asset.faultOfTheFile) {
-      ReportPlace(settings, asset, result);
-      result.messages += *asset.fault;
-      result.messages += '\n';
-      result.failed += static_cast<std::size_t>(asset.recordCount);
-    } else if (asset.fault) {
-      Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, result);
-    } else {
-      FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-      rules.residual = asset.residual;
-      rules.disposalDate = asset.disposalDate;
+    if (WorkOutAsset(asset, settings, rules, list, result)) {
       try {
-        CalculateSchedule(inputs, list, rules);
         if (auto problem = CellProblem(asset, settings, writer, list, scratch)) {
           Report(settings, asset, "", *problem, result);
         } else {

@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "amount.h"
 #include "calculation_rules.h"
+#include "errors.h"
 #include "memory_list.h"
 #include "register_columns.h"
 #include "row_writer.h"
@@ -49,6 +51,12 @@ struct BatchSettings {
   bool explain = false;  // a last column Working, each row's DepreciationWorking
 };
 
+// What a run other than the register's own sums over a batch beside its parts: a report's
+// groups, a journal's groups. Taken in the order of the file once the batch's parts are written.
+struct BatchSums {
+  virtual ~BatchSums() = default;
+};
+
 struct BatchResult {
   EncodedRows encoded;    // the rows as the writer takes them
   std::string messages;   // one line for each asset that failed
@@ -56,7 +64,23 @@ struct BatchResult {
   std::size_t assets = 0;
   std::size_t failed = 0;
   YearTotals totals;
+  std::unique_ptr<BatchSums> sums;
 };
+
+// The rules a batch's assets are worked out by: the register's, each asset's own texts put in
+// by WorkOutAsset (the strings' room kept between assets).
+CalculationRules BatchRules(const BatchSettings& settings);
+
+// Counts `asset` and works out its schedule into `list` exactly as a single run does, by `rules`
+// (BatchRules) with the asset's residual and disposal; false, with its failure reported in
+// `result`, for a record at fault or a failed calculation.
+bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
+                  MemoryList& list, BatchResult& result);
+
+// Reports `asset` as failed with `error`, after its schedule was worked out: a figure of its
+// schedule that an output cannot use.
+void ReportAssetFailure(const AssetRecord& asset, const BatchSettings& settings,
+                        const ScheduleError& error, BatchResult& result);
 
 // About how many bytes of rows and messages a part holds before it is handed on.
 inline constexpr std::size_t kPartBytes = std::size_t{256} * 1024;

@@ -27,28 +27,38 @@ std::string Normalised(std::string_view heading) {
 }  // namespace
 
 RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view place,
-                                 RegisterDialect dialect)
+                                 RegisterDialect dialect, const ExtraColumns& extra)
     : dialect_(dialect), fieldCount_(headings.fields.size()) {
   const std::string where = std::string(place) + ":" + DecimalText(headings.line) + ": ";
   if (!headings.fault.empty()) throw UsageError(where + "the headings: " + headings.fault);
   struct Wanted {
     std::array<std::string_view, 2> names;
+    bool asked = true;
     std::optional<std::size_t> column;
   };
-  std::array<Wanted, 6> wanted{{{{"asset", ""}, {}},
-                                {{"purchase date", ""}, {}},
-                                {{"value", ""}, {}},
-                                {{"life", "lifetime(year)"}, {}},
-                                {{"residual", ""}, {}},
-                                {{"disposal date", ""}, {}}}};
+  const std::string groupName = extra.groupHeading ? Normalised(*extra.groupHeading) : "";
+  std::array<Wanted, 9> wanted{{{{"asset", ""}, true, {}},
+                                {{"purchase date", ""}, true, {}},
+                                {{"value", ""}, true, {}},
+                                {{"life", "lifetime(year)"}, true, {}},
+                                {{"residual", ""}, true, {}},
+                                {{"disposal date", ""}, true, {}},
+                                {{"expense account", ""}, extra.accounts, {}},
+                                {{"accumulated account", ""}, extra.accounts, {}},
+                                {{groupName, ""}, extra.groupHeading.has_value(), {}}}};
   for (std::size_t column = 0; column < headings.fields.size(); ++column) {
     const std::string& heading = headings.fields[column];
     if (!IsValidUtf8(heading)) {
       throw UsageError(where + "heading " + Quoted(heading) + " is not valid UTF-8");
     }
     const std::string name = Normalised(heading);
-    for (Wanted& field : wanted) {
-      if (name.empty() || (name != field.names[0] && name != field.names[1])) continue;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      Wanted& field = wanted[i];
+      if (!field.asked || name.empty() || (name != field.names[0] && name != field.names[1])) {
+        continue;
+      }
+      // The group may be any column, one of those above too.
+      if (i + 1 == wanted.size()) groupHeading_ = TrimBlanks(heading);
       if (field.column) {
         throw UsageError(where + "heading " + Quoted(heading) +
                          " names a column that an earlier heading names already");
@@ -69,6 +79,12 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
   lifeTime_ = wanted[3].column;
   residual_ = wanted[4].column;
   disposalDate_ = wanted[5].column;
+  expenseAccount_ = wanted[6].column;
+  accumulatedAccount_ = wanted[7].column;
+  group_ = wanted[8].column;
+  if (extra.groupHeading && !group_) {
+    throw UsageError(where + "--group-by: no heading " + Quoted(*extra.groupHeading));
+  }
   if (!lifeTime_) {
     std::string found;
     for (const std::string& heading : headings.fields) {
@@ -84,6 +100,8 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   const auto& fields = record.fields;
   asset.line = record.line;
   asset.name = asset_ < fields.size() ? fields[asset_] : std::string();
+  // A malformed record's group, where it has the field, still shows in a report.
+  if (group_) asset.group = *group_ < fields.size() ? fields[*group_] : std::string();
   asset.fault.reset();
   asset.faultOfTheFile = false;
   asset.recordCount = 1;
@@ -117,6 +135,8 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
   asset.residual = residual_ ? fields[*residual_] : std::string();
   asset.disposalDate = disposalDate_ ? fields[*disposalDate_] : std::string();
+  if (expenseAccount_) asset.expenseAccount = fields[*expenseAccount_];
+  if (accumulatedAccount_) asset.accumulatedAccount = fields[*accumulatedAccount_];
   if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.purchaseDate), false)) {
     asset.purchaseDate = *date;
   }
@@ -170,6 +190,13 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
   const auto& cells = record.cells;
   asset.line = record.row;
   asset.name = asset_ < cells.size() ? cells[asset_].text : std::string();
+  // A row may end before its last cells; the record is reused, so a missing cell is empty.
+  const auto cellText = [&cells](const std::optional<std::size_t>& column) {
+    return column && *column < cells.size() ? cells[*column].text : std::string();
+  };
+  asset.group = cellText(group_);
+  asset.expenseAccount = cellText(expenseAccount_);
+  asset.accumulatedAccount = cellText(accumulatedAccount_);
   asset.fault.reset();
   asset.faultOfTheFile = false;
   asset.recordCount = 1;

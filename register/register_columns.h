@@ -19,8 +19,12 @@ struct AssetRecord {
   std::string purchaseDate;
   std::string value;
   std::string lifeTime;
-  std::string residual;              // empty without a Residual column: 0
-  std::string disposalDate;          // empty without a Disposal Date column: none
+  std::string residual;      // empty without a Residual column: 0
+  std::string disposalDate;  // empty without a Disposal Date column: none
+  // Only when asked for: the --group-by column's text and the accounts' texts.
+  std::string group;
+  std::string expenseAccount;
+  std::string accumulatedAccount;
   std::optional<std::string> fault;  // what makes a malformed record malformed
   // A fault of the file rather than of one asset (an unterminated quote, a record too long):
   // its message names the place alone.
@@ -34,13 +38,27 @@ struct RegisterDialect {
   bool decimalComma = false;
 };
 
+// The columns a run asks for beside those of every run.
+struct ExtraColumns {
+  std::optional<std::string> groupHeading;  // --group-by's heading: any heading of the file
+  bool accounts = false;                    // Expense Account and Accumulated Account
+};
+
+inline constexpr std::string_view kExpenseAccountHeading = "Expense Account";
+inline constexpr std::string_view kAccumulatedAccountHeading = "Accumulated Account";
+
 class RegisterColumns {
  public:
   // Finds Asset, Purchase Date, Value and, if there are, Life or LifeTime(Year), Residual and
-  // Disposal Date, ignoring case and surrounding blanks. UsageError naming `place` (the file, or
-  // the file and sheet) when the heading record is malformed or not UTF-8, or a required heading is
-  // missing or given twice.
-  RegisterColumns(const CsvRecord& headings, std::string_view place, RegisterDialect dialect = {});
+  // Disposal Date, ignoring case and surrounding blanks, and the `extra` columns likewise.
+  // UsageError naming `place` (the file, or the file and sheet) when the heading record is
+  // malformed or not UTF-8, a required heading or the group's is missing, or a heading is given
+  // twice.
+  RegisterColumns(const CsvRecord& headings, std::string_view place, RegisterDialect dialect = {},
+                  const ExtraColumns& extra = {});
+
+  // The group's heading as the file writes it, without the blanks around it; empty without one.
+  const std::string& GroupHeading() const { return groupHeading_; }
 
   // The asset texts of `record`; without a life column every life text is the window's default.
   // A purchase or disposal date written YYYY-MM-DD is given as dd/mm/yyyy; with a decimal comma,
@@ -73,6 +91,10 @@ class RegisterColumns {
   std::optional<std::size_t> lifeTime_;
   std::optional<std::size_t> residual_;
   std::optional<std::size_t> disposalDate_;
+  std::optional<std::size_t> group_;
+  std::optional<std::size_t> expenseAccount_;
+  std::optional<std::size_t> accumulatedAccount_;
+  std::string groupHeading_;
   std::optional<std::string> warning_;
 };
 

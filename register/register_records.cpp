@@ -39,6 +39,7 @@ class CsvRecords final : public RegisterRecords {
   }
   const std::string& Place() const override { return place_; }
   const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
+  const RegisterColumns& Columns() const override { return columns_; }
 
  private:
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
@@ -49,7 +50,7 @@ class CsvRecords final : public RegisterRecords {
       throw UsageError(error.what());
     }
     if (!found) throw UsageError(place_ + ": no headings: the file is empty");
-    return {record_, place_, reading.dialect};
+    return {record_, place_, reading.dialect, reading.columns};
   }
 
   CsvReader reader_;
@@ -72,6 +73,7 @@ class SheetRecords final : public RegisterRecords {
   }
   const std::string& Place() const override { return place_; }
   const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
+  const RegisterColumns& Columns() const override { return columns_; }
 
  private:
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
@@ -86,7 +88,7 @@ class SheetRecords final : public RegisterRecords {
     headings.line = record_.row;
     headings.fault = record_.fault;
     for (const SheetCell& cell : record_.cells) headings.fields.push_back(cell.text);
-    return {headings, place_, reading.dialect};
+    return {headings, place_, reading.dialect, reading.columns};
   }
 
   std::unique_ptr<WorkbookReader> workbook_;
@@ -154,6 +156,7 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     bool Next(AssetRecord& asset) override { return records->Next(asset); }
     const std::string& Place() const override { return records->Place(); }
     const std::optional<std::string>& Warning() const override { return records->Warning(); }
+    const RegisterColumns& Columns() const override { return records->Columns(); }
     LookaheadSource ahead;
     std::unique_ptr<RegisterRecords> records;
   };

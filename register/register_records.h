@@ -18,6 +18,7 @@ struct RegisterReading {
   RegisterDialect dialect;
   int seekableDescriptor = -1;  // the file, when it is one a workbook can be read from
   unsigned parsers = 1;         // threads that read an xlsx sheet's XML
+  ExtraColumns columns;         // the columns the run asks for beside those of every run
 };
 
 class RegisterRecords {
@@ -29,6 +30,8 @@ class RegisterRecords {
   virtual const std::string& Place() const = 0;
   // What the headings leave to a default, to be told once (see RegisterColumns::Warning).
   virtual const std::optional<std::string>& Warning() const = 0;
+  // The register's columns, as its headings found them.
+  virtual const RegisterColumns& Columns() const = 0;
 };
 
 // Reads the headings of the register in `input`. UsageError when it cannot be read, is empty,

@@ -52,6 +52,7 @@ struct BatchProgress {
   std::size_t assets = 0;
   std::size_t failed = 0;
   YearTotals totals;
+  std::unique_ptr<BatchSums> sums;
 };
 
 // Thrown on a worker once the run stops, so that it leaves its batch.
@@ -72,17 +73,16 @@ std::string MessageOf(const std::exception_ptr& failure) {
 class Pipeline {
  public:
   Pipeline(RegisterRecords& records, const BatchSettings& batch, const RegisterSettings& settings,
-           RowWriter& writer, const Output& errors)
+           AssetJob& job, const Output& errors)
       : records_(records),
         batch_(batch),
         settings_(settings),
-        writer_(writer),
+        job_(job),
         errors_(errors),
         batchesAhead_(2 * static_cast<std::size_t>(settings.jobs)) {}
 
   RegisterSummary Run() {
     RegisterSummary summary;
-    YearTotals totals;
     {
       std::vector<std::jthread> workers;
       try {
@@ -94,7 +94,7 @@ class Pipeline {
                                  error.what());
       }
       try {
-        WriteInOrder(summary, totals);
+        WriteInOrder(summary);
       } catch (...) {
         Stop();
         workers.clear();
@@ -104,15 +104,6 @@ class Pipeline {
       }
     }
     if (failure_) std::rethrow_exception(failure_);
-    if (settings_.batch.year) {
-      const std::string total = "Total of " + DecimalText(*settings_.batch.year) + ": ";
-      if (auto overflow = totals.Overflow()) {
-        summary.totalProblem = total + *overflow;
-      } else {
-        summary.totalProblem = WriteTotal(totals, total);
-      }
-    }
-    writer_.Finish();
     return summary;
   }
 
@@ -129,23 +120,6 @@ class Pipeline {
     for (auto& [index, progress] : batches_) progress.room.notify_one();
   }
 
-  // Writes the Total row, or says which of its cells the writer cannot hold.
-  std::optional<std::string> WriteTotal(const YearTotals& totals, const std::string& total) {
-    RowBatch rows(columnCount_);
-    totals.AddRow(rows, batch_.explain);
-    const RowView cells = rows.Row(0);
-    const std::vector<Column> columns = ScheduleOutputColumns(true, batch_.explain);
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (auto problem = writer_.CellProblem(column, cells.Text(column), cells.Number(column))) {
-        return total + std::string(columns[column].heading) + ": " + *problem;
-      }
-    }
-    EncodedRows encoded;
-    writer_.Encode(rows, encoded);
-    writer_.Write(encoded);
-    return std::nullopt;
-  }
-
   void Fail(std::exception_ptr failure) {
     const std::lock_guard lock(mutex_);
     if (!failure_) failure_ = std::move(failure);
@@ -160,7 +134,7 @@ class Pipeline {
 
   void WritePart(Part& part) {
     try {
-      writer_.Write(part.encoded);
+      job_.Write(part.encoded);
     } catch (...) {
       errors_.Write(part.messages);  // the assets' failures are told, the write's after them
       throw;
@@ -168,7 +142,7 @@ class Pipeline {
     if (!part.messages.empty()) errors_.Write(part.messages);
   }
 
-  void WriteInOrder(RegisterSummary& summary, YearTotals& totals) {
+  void WriteInOrder(RegisterSummary& summary) {
     std::unique_lock lock(mutex_);
     for (;;) {
       toWriter_.wait(lock, [this] {
@@ -190,12 +164,16 @@ class Pipeline {
       }
       summary.assets += progress.assets;
       summary.failed += progress.failed;
-      totals.Add(progress.totals);
+      const YearTotals totals = progress.totals;
+      const std::unique_ptr<BatchSums> sums = std::move(progress.sums);
       batches_.erase(head);
       ++nextWrite_;
       toWorkers_.notify_one();  // one more batch may be read
       const auto next = batches_.find(nextWrite_);
       if (next != batches_.end()) next->second.room.notify_one();
+      lock.unlock();
+      job_.Take(totals, sums.get());
+      lock.lock();
     }
   }
 
@@ -215,7 +193,10 @@ class Pipeline {
       ++count;
       bytes += asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
                asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size();
-      rowBytes += MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
+      if (job_.WritesScheduleRows()) {
+        rowBytes +=
+            MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
+      }
     }
     batch.resize(count);
     return more;
@@ -247,6 +228,7 @@ class Pipeline {
       progress.assets = result.assets;
       progress.failed = result.failed;
       progress.totals = result.totals;
+      progress.sums = std::move(result.sums);
     }
     if (index == nextWrite_) toWriter_.notify_one();
   }
@@ -295,7 +277,7 @@ class Pipeline {
       reading.unlock();
       BatchResult result;
       try {
-        WorkOutBatch(batch, batch_, list, rows, writer_, result,
+        job_.WorkOut(batch, batch_, list, rows, result,
                      [&](BatchResult& part) { Deliver(index, part, false); });
         Deliver(index, result, true);
       } catch (const Stopped&) {
@@ -310,7 +292,7 @@ class Pipeline {
   RegisterRecords& records_;  // read under readMutex_
   const BatchSettings& batch_;
   const RegisterSettings& settings_;
-  RowWriter& writer_;
+  AssetJob& job_;
   const Output& errors_;
   const std::size_t columnCount_ = ScheduleOutputColumns(true, batch_.explain).size();
   const std::size_t batchesAhead_;
@@ -328,19 +310,73 @@ class Pipeline {
   std::exception_ptr failure_;
 };
 
+// The register's own output: every asset's rows, or one year's rows and their Total.
+class RegisterJob final : public AssetJob {
+ public:
+  RegisterJob(RowWriter& writer, bool explain) : writer_(writer), explain_(explain) {}
+
+  void Begin(const RegisterRecords& /*records*/) override { writer_.Begin(); }
+  void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
+               RowBatch& rows, BatchResult& result, const PartReady& ready) const override {
+    WorkOutBatch(assets, batch, list, rows, writer_, result, ready);
+  }
+  void Write(EncodedRows& encoded) override { writer_.Write(encoded); }
+  void Take(const YearTotals& totals, BatchSums* /*sums*/) override { totals_.Add(totals); }
+
+  // Writes the Total row, or says which of its cells the writer cannot hold.
+  std::optional<std::string> WriteTotal(const std::string& total) {
+    const std::vector<Column> columns = ScheduleOutputColumns(true, explain_);
+    RowBatch rows(columns.size());
+    totals_.AddRow(rows, explain_);
+    const RowView cells = rows.Row(0);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (auto problem = writer_.CellProblem(column, cells.Text(column), cells.Number(column))) {
+        return total + std::string(columns[column].heading) + ": " + *problem;
+      }
+    }
+    EncodedRows encoded;
+    writer_.Encode(rows, encoded);
+    writer_.Write(encoded);
+    return std::nullopt;
+  }
+
+  const YearTotals& Totals() const { return totals_; }
+
+ private:
+  RowWriter& writer_;
+  bool explain_;
+  YearTotals totals_;
+};
+
 }  // namespace
 
-RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
-                            const Output& errors) {
+RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, AssetJob& job,
+                          const Output& errors) {
   RegisterReading reading = settings.reading;
   if (reading.fileName.empty()) reading.fileName = settings.batch.fileName;
   const auto records = OpenRegisterRecords(input, reading);
   BatchSettings batch = settings.batch;
   batch.fileName = records->Place();
   if (records->Warning()) errors.Write(settings.batch.messagePrefix + *records->Warning() + "\n");
-  writer.Begin();
-  Pipeline pipeline(*records, batch, settings, writer, errors);
+  job.Begin(*records);
+  Pipeline pipeline(*records, batch, settings, job, errors);
   return pipeline.Run();
+}
+
+RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
+                            const Output& errors) {
+  RegisterJob job(writer, settings.batch.explain);
+  RegisterSummary summary = RunAssets(input, settings, job, errors);
+  if (settings.batch.year) {
+    const std::string total = "Total of " + DecimalText(*settings.batch.year) + ": ";
+    if (auto overflow = job.Totals().Overflow()) {
+      summary.totalProblem = total + *overflow;
+    } else {
+      summary.totalProblem = job.WriteTotal(total);
+    }
+  }
+  writer.Finish();
+  return summary;
 }
 
 }  // namespace depreciation

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input's first byte sets how the rest is cut into reads and which line ends it has (as
-// given, or every LF a lone CR or a CRLF); the rest is a register file, in which the first two
-// bytes 0x01 stand for half a mebibyte of text each, so that records grow past the reader's
-// limit. Runs the register into memory and checks that every record read is accounted for:
-// written (its rows in the order of the file, as CSV that reads back) or reported on its own
-// line.
+// given, or every LF a lone CR or a CRLF); the rest is a register file, in which the first byte
+// 0x01 stands for a text one byte longer than the reader's limit, so that its record is past it.
+// Runs the register into memory and checks that every record read is accounted for: written (its
+// rows in the order of the file, as CSV that reads back) or reported on its own line; and that the
+// year-end report of the register holds its identities.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "output_columns.h"
 #include "register_columns.h"
 #include "register_run.h"
+#include "report_check.h"
 #include "zip_archive.h"
 
 namespace {
@@ -38,8 +39,10 @@ std::vector<std::string> Collapsed(const std::vector<std::string>& names) {
 
 // The register file the fuzzer's bytes stand for (see the top of the file).
 std::string RegisterFile(std::string_view bytes, std::uint8_t form) {
-  constexpr int kMostLongTexts = 2;  // enough for one record past the limit
-  const std::string longText(kMostRecordBytes / 2 + 1, 'x');
+  // One is enough for a record past the limit. A text just within it would be written in every
+  // row of its asset, hundreds of megabytes for a long life, and slow the fuzzer to a halt.
+  constexpr int kMostLongTexts = 1;
+  const std::string longText(kMostRecordBytes + 1, 'x');
   const std::string_view lineEnd = (form & 0x30) == 0x10   ? "\r"
                                    : (form & 0x30) == 0x20 ? "\r\n"
                                                            : "\n";
@@ -144,5 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(Collapsed(writtenNames) == Collapsed(expectedNames), "rows of every asset not reported",
         std::to_string(writtenNames.size()) + " rows for " + std::to_string(expectedNames.size()));
+
+  // The year-end report of the same register, in a year and under a year end the last byte picks.
+  const unsigned month = 1 + data[size - 1] / 50 % 12;
+  CheckReport(file, pieceSize, assets, 1990 + data[size - 1] % 50,
+              month == 2 ? YearEnd() : YearEnd::LastDayOf(month));
   return 0;
 }

@@ -18,7 +18,9 @@ from decimal import Decimal
 import openpyxl
 
 PROGRAM = sys.argv[1]
-AMOUNT_HEADINGS = {"B/F", "Depreciation", "Accumulate", "C/F"}
+AMOUNT_HEADINGS = {"B/F", "Depreciation", "Accumulate", "C/F", "Cost B/F", "Additions",
+                   "Disposals", "Cost C/F", "Depreciation B/F", "Charge", "On Disposals",
+                   "Depreciation C/F", "NBV B/F", "NBV C/F"}
 WHOLE_HEADINGS = {"Year", "Day"}
 REGISTER = (
     "Asset,Purchase Date,Value,Life\n"
@@ -91,6 +93,9 @@ with tempfile.TemporaryDirectory() as folder:
     compare("single", ["--date", "15/03/2003", "--value", "10000"], "", folder)
     compare("register", ["register", "-"], REGISTER, folder, assets_kept="4 of 5")
     compare("year", ["register", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
+    compare("report", ["report", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
+    compare("report-by-life", ["report", "-", "--year", "2004", "--group-by", "LIFE"], REGISTER,
+            folder, assets_kept="4 of 5")
     compare("explain", ["--date", "15/03/2003", "--value", "10000", "--residual", "1000",
                         "--year-end", "30/06", "--first-year", "months", "--explain"], "", folder)
     compare("explain-year", ["register", "-", "--year", "2004", "--explain"], REGISTER, folder,
@@ -132,7 +137,9 @@ with tempfile.TemporaryDirectory() as folder:
     leftovers = sorted(set(os.listdir(folder)) - {"single.xlsx", "register.incomplete.xlsx",
                                                   "year.incomplete.xlsx", "too-long.xlsx",
                                                   "explain.xlsx",
-                                                  "explain-year.incomplete.xlsx"})
+                                                  "explain-year.incomplete.xlsx",
+                                                  "report.incomplete.xlsx",
+                                                  "report-by-life.incomplete.xlsx"})
     expect(leftovers == [], f"too-long: left behind {leftovers}")
 
     # Control characters a workbook cannot carry are written escaped, as messages escape them;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "io_errors.h"
 #include "register_columns.h"
 
 namespace {
@@ -101,6 +102,72 @@ TEST(RegisterColumns, SheetCellsAsAssetTexts) {
     EXPECT_EQ(asset.purchaseDate, c.date) << c.what;
     EXPECT_EQ(asset.value, c.value) << c.what;
     EXPECT_EQ(asset.lifeTime, c.life) << c.what;
+  }
+}
+
+// The group and account columns of the year-end forms: found as the other headings are, the
+// group's heading kept as the file writes it, and asked for only by the forms that use them.
+TEST(RegisterColumns, GroupAndAccountColumns) {
+  CsvRecord headings;
+  headings.fields = {"Asset", " CATEGORY ",      "Purchase Date",
+                     "Value", "expense account", "Accumulated Account"};
+  headings.line = 1;
+  const RegisterColumns columns(headings, "f", {}, {"category", true});
+  EXPECT_EQ(columns.GroupHeading(), "CATEGORY");
+  CsvRecord record;
+  record.fields = {"Car", "Vehicles", "15/03/2003", "10000", "Expenses:Cars", ""};
+  record.line = 2;
+  AssetRecord asset;
+  columns.Extract(record, asset);
+  EXPECT_EQ(asset.group, "Vehicles");
+  EXPECT_EQ(asset.expenseAccount, "Expenses:Cars");
+  EXPECT_EQ(asset.accumulatedAccount, "");
+  // A malformed record still shows its group.
+  record.fields = {"Van", "Vans"};
+  columns.Extract(record, asset);
+  EXPECT_TRUE(asset.fault);
+  EXPECT_EQ(asset.group, "Vans");
+
+  // Without being asked for, the columns are ignored, as other columns are.
+  const RegisterColumns plain(headings, "f");
+  record.fields = {"Car", "Vehicles", "15/03/2003", "10000", "Expenses:Cars", ""};
+  AssetRecord other;
+  plain.Extract(record, other);
+  EXPECT_EQ(other.group, "");
+  EXPECT_EQ(other.expenseAccount, "");
+
+  struct Refused {
+    const char* what;
+    std::vector<std::string> fields;
+    std::optional<std::string> groupHeading;
+    bool accounts;
+    std::string message;
+  };
+  const std::vector<Refused> refused = {
+      {"a group heading the file lacks",
+       {"Asset", "Purchase Date", "Value"},
+       "Category",
+       false,
+       "f:1: --group-by: no heading \"Category\""},
+      {"a group heading given twice",
+       {"Asset", "Category", "Purchase Date", "Value", "category"},
+       "Category",
+       false,
+       "f:1: heading \"category\" names a column that an earlier heading names already"},
+      {"an account heading given twice",
+       {"Asset", "Purchase Date", "Value", "Expense Account", "EXPENSE ACCOUNT"},
+       std::nullopt,
+       true,
+       "f:1: heading \"EXPENSE ACCOUNT\" names a column that an earlier heading names already"},
+  };
+  for (const auto& c : refused) {
+    headings.fields = c.fields;
+    try {
+      const RegisterColumns wrong(headings, "f", {}, {c.groupHeading, c.accounts});
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), c.message) << c.what;
+    }
   }
 }
 

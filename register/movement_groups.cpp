@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "movement_groups.h"
+
+#include "errors.h"
+
+namespace depreciation {
+
+MovementGroups::Sums& MovementGroups::SumsOf(std::string_view group) {
+  const auto [found, added] = positions_.try_emplace(std::string(group), names_.size());
+  if (added) {
+    names_.emplace_back(group);
+    sums_.emplace_back();
+  }
+  return sums_[found->second];
+}
+
+void MovementGroups::Include(std::string_view group) { SumsOf(group); }
+
+void MovementGroups::Add(std::string_view group, const Movement& movement) {
+  Sums& sums = SumsOf(group);
+  for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
+    sums[column].Add(movement.Figures()[column]);
+  }
+}
+
+void MovementGroups::Merge(const MovementGroups& later) {
+  for (std::size_t group = 0; group < later.names_.size(); ++group) {
+    Sums& sums = SumsOf(later.names_[group]);
+    for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
+      sums[column].Add(later.sums_[group][column]);
+    }
+  }
+}
+
+std::vector<MovementRow> MovementGroups::Rows(std::string_view totalName) const {
+  std::vector<MovementRow> rows;
+  rows.reserve(names_.size() + 1);
+  Sums total;
+  const auto totalled = [](const Sums& sums, const std::string& where) {
+    Movement movement;
+    for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
+      movement.Figures()[column] =
+          sums[column].Total(where + ", " + std::string(kMovementHeadings[column]));
+    }
+    return movement;
+  };
+  for (std::size_t group = 0; group < names_.size(); ++group) {
+    rows.push_back({names_[group], totalled(sums_[group], "group " + Quoted(names_[group]))});
+    for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
+      total[column].Add(sums_[group][column]);
+    }
+  }
+  rows.push_back({std::string(totalName), totalled(total, std::string(totalName))});
+  return rows;
+}
+
+}  // namespace depreciation

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "movement_report.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "errors.h"
+#include "field_names.h"
+#include "io_errors.h"
+#include "movement_groups.h"
+#include "row_writer.h"
+#include "text_scan.h"
+
+namespace depreciation {
+namespace {
+
+struct MovementSums final : BatchSums {
+  MovementGroups groups;
+};
+
+// The asset's disposal date, read as the calculation read it (its schedule is worked out).
+std::optional<Date> DisposalOf(const AssetRecord& asset) {
+  const std::string_view text = TrimBlanks(asset.disposalDate);
+  if (text.empty()) return std::nullopt;
+  return DateValue(text, kDisposalDateField);
+}
+
+class MovementReportJob final : public AssetJob {
+ public:
+  MovementReportJob(const RegisterSettings& settings, const FiscalYear& year)
+      : settings_(settings), year_(year) {}
+
+  void Begin(const RegisterRecords& records) override {
+    firstHeading_ = settings_.reading.columns.groupHeading ? records.Columns().GroupHeading()
+                                                           : std::string(kReportColumnWithoutGroup);
+  }
+
+  void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
+               RowBatch& /*rows*/, BatchResult& result, const PartReady& ready) const override {
+    auto sums = std::make_unique<MovementSums>();
+    CalculationRules rules = BatchRules(batch);
+    for (const AssetRecord& asset : assets) {
+      if (!WorkOutAsset(asset, batch, rules, list, result)) {
+        sums->groups.Include(asset.group);
+      } else {
+        const AssetHolding holding{DateValue(asset.purchaseDate, kPurchaseDateField),
+                                   list.Figures(1).broughtForward, DisposalOf(asset)};
+        sums->groups.Add(asset.group, AssetMovement(list, holding, year_));
+      }
+      // Only failures' messages are handed on before the end.
+      if (result.bytes >= kPartBytes) {
+        ready(result);
+        result.bytes = 0;
+      }
+    }
+    result.sums = std::move(sums);
+  }
+
+  void Write(EncodedRows& /*encoded*/) override {}
+
+  bool WritesScheduleRows() const override { return false; }
+
+  void Take(const YearTotals& /*totals*/, BatchSums* sums) override {
+    if (sums != nullptr) groups_.Merge(static_cast<MovementSums&>(*sums).groups);
+  }
+
+  // The report's columns: the group's heading, then the movement's figures.
+  std::vector<Column> Columns() const {
+    std::vector<Column> columns(1 + kMovementColumnCount);
+    columns[0] = {firstHeading_, CellKind::Text, true};
+    std::transform(kMovementHeadings.begin(), kMovementHeadings.end(), columns.begin() + 1,
+                   [](std::string_view heading) {
+                     return Column{heading, CellKind::Amount, false};
+                   });
+    return columns;
+  }
+
+  // The rows of the groups and the Total, or of the Total alone without a group.
+  RowBatch Rows() const {
+    std::vector<MovementRow> rows = groups_.Rows(kReportTotalRow);
+    if (!settings_.reading.columns.groupHeading) rows.erase(rows.begin(), rows.end() - 1);
+    RowBatch batch(1 + kMovementColumnCount);
+    for (const MovementRow& row : rows) {
+      batch.Add(row.group);
+      for (const Amount figure : row.movement.Figures()) {
+        batch.Add(FormatAmount(figure), figure.Cents());
+      }
+    }
+    return batch;
+  }
+
+ private:
+  const RegisterSettings& settings_;
+  const FiscalYear& year_;
+  std::string firstHeading_;
+  MovementGroups groups_;
+};
+
+}  // namespace
+
+RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& settings,
+                                  const FiscalYear& year, OutputFormat format, const Output& out,
+                                  const ReplacedFile* workbookFile, const Output& errors) {
+  MovementReportJob job(settings, year);
+  RegisterSummary summary = RunAssets(input, settings, job, errors);
+  const RowBatch rows = job.Rows();
+  const std::vector<Column> columns = job.Columns();
+  const auto writer = MakeRowWriter(format, columns, out, workbookFile, RowFlow::Whole);
+  if (writer->RefusesSomeCells()) {
+    for (std::size_t row = 0; row < rows.Rows(); ++row) {
+      const RowView cells = rows.Row(row);
+      for (std::size_t column = 0; column < cells.size(); ++column) {
+        if (auto problem = writer->CellProblem(column, cells.Text(column), cells.Number(column))) {
+          throw OutputError("report row " + Quoted(cells.Text(0)) + ", " +
+                            std::string(columns[column].heading) + ": " + *problem);
+        }
+      }
+    }
+  }
+  writer->Begin();
+  EncodedRows encoded;
+  writer->Encode(rows, encoded);
+  writer->Write(encoded);
+  writer->Finish();
+  return summary;
+}
+
+}  // namespace depreciation

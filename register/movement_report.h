@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The year-end fixed-asset movement report of a register: one row per group of assets, in the
+// order in which each group first appears, then a Total row; without a group, the Total alone.
+#pragma once
+
+#include <string>
+
+#include "byte_source.h"
+#include "fiscal_year.h"
+#include "output_file.h"
+#include "output_format.h"
+#include "register_run.h"
+#include "replaced_file.h"
+
+namespace depreciation {
+
+// The heading of the first column without --group-by, and the name of the last row.
+inline constexpr std::string_view kReportColumnWithoutGroup = "Register";
+inline constexpr std::string_view kReportTotalRow = "Total";
+
+// Works out every asset as the register does and writes the movement over `year` in `format`
+// (to `out`, or a workbook's temporary file) once all are summed; failed assets are reported to
+// `errors` and count in no figure, but their groups show. What RunAssets throws; before anything
+// is written, OverflowError for a sum beyond the range of amounts and OutputError for a figure
+// the format cannot hold.
+RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& settings,
+                                  const FiscalYear& year, OutputFormat format, const Output& out,
+                                  const ReplacedFile* workbookFile, const Output& errors);
+
+}  // namespace depreciation

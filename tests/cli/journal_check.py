@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Runs depreciation-schedule's journal on registers and reads each format back with its own
+program: hledger and ledger on the ledger journal, bean-check and bean-query on the beancount
+journal (its accounts opened in a file of the test's own), Python's csv on the CSV. Each must
+read every entry with its description as written, and the expense accounts' balance must equal
+the Charge of the report of the same year, which must equal register --year's Total
+Depreciation. Also checks that names a format cannot carry fail their asset, never the meaning."""
+import csv
+import io
+import os
+import random
+import subprocess
+import sys
+import tempfile
+from decimal import Decimal
+
+PROGRAM = sys.argv[1]
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def run(arguments, stdin_text=""):
+    data = stdin_text if isinstance(stdin_text, bytes) else stdin_text.encode()
+    return subprocess.run([PROGRAM] + arguments, input=data, capture_output=True)
+
+
+def tool(arguments):
+    done = subprocess.run(arguments, capture_output=True)
+    expect(done.returncode == 0 and done.stderr == b"",
+           f"{arguments[0]}: status {done.returncode}: {done.stderr.decode()[:500]}")
+    return done.stdout.decode()
+
+
+def amount(text):
+    return Decimal(text.replace(",", "") or "0")
+
+
+RULES = []  # the rules every run of the register is given
+
+
+def report_charges(register, year, group):
+    """The report's Charge for each group (or the Total alone), and the register's Total."""
+    extra = (["--group-by", group] if group else []) + RULES
+    report = run(["report", "-", "--year", str(year), "--format", "csv"] + extra, register)
+    rows = list(csv.reader(io.StringIO(report.stdout.decode(), newline="")))
+    expect(rows[0][6] == "Charge", f"report heading {rows[0]}")
+    charges = {row[0]: amount(row[6]) for row in rows[1:]}
+    totals = run(["register", "-", "--year", str(year), "--format", "csv"] + RULES, register)
+    total_row = totals.stdout.decode().splitlines()[-1]
+    expect(total_row.startswith("Total,"), f"register total {total_row}")
+    register_total = amount(next(csv.reader([total_row]))[4])
+    expect(charges["Total"] == register_total,
+           f"{year}: report Charge {charges['Total']} against register Total {register_total}")
+    return charges, report.returncode
+
+
+def expected_descriptions(register, year, group):
+    """The descriptions the journal should hold, in order: each asset or group with a charge."""
+    charges, _ = report_charges(register, year, group)
+    if group:
+        return [f"Depreciation {year}: {name}" for name, charge in charges.items()
+                if name != "Total" and charge != 0]
+    rows = list(csv.reader(io.StringIO(run(["register", "-", "--year", str(year), "--format",
+                                            "csv"] + RULES, register).stdout.decode(),
+                                       newline="")))
+    return [f"Depreciation {year}: {row[0]}" for row in rows[1:-1] if amount(row[4]) != 0]
+
+
+def check_csv(text, what):
+    rows = list(csv.reader(io.StringIO(text, newline="")))
+    expect(rows[0] == ["Date", "Description", "Account", "Debit", "Credit"], f"{what}: heading")
+    balance = Decimal(0)
+    descriptions = []
+    for first, second in zip(rows[1::2], rows[2::2]):
+        expect(first[0] == second[0] and first[1] == second[1], f"{what}: postings {first}")
+        expect(first[4] == "" and second[3] == "" and first[3] == second[4],
+               f"{what}: sides {first} {second}")
+        expect(all(text.count(".") == 1 and len(text.split(".")[1]) == 2 and "," not in text
+                   for text in (first[3], second[4])), f"{what}: plain amounts {first}")
+        for row in (first, second):
+            if row[2].startswith("Expenses"):
+                balance += Decimal(row[3] or "0") - Decimal(row[4] or "0")
+        descriptions.append(first[1])
+    return balance, descriptions
+
+
+def check_ledger(path, what):
+    hledger = list(csv.reader(io.StringIO(tool(["hledger", "-f", path, "register", "^Expenses",
+                                                "-O", "csv"]), newline="")))
+    hledger_balance = sum((Decimal(row[5].split(" ")[0]) for row in hledger[1:]), Decimal(0))
+    ledger = tool(["ledger", "-f", path, "register", "^Expenses", "--register-format",
+                   "%(payee)\t%(quantity(amount))\n"]).splitlines()
+    ledger_balance = sum((Decimal(line.split("\t")[1]) for line in ledger), Decimal(0))
+    expect(hledger_balance == ledger_balance, f"{what}: hledger {hledger_balance}, ledger "
+           f"{ledger_balance}")
+    hledger_descriptions = [row[3] for row in hledger[1:]]
+    ledger_descriptions = [line.split("\t")[0] for line in ledger]
+    expect(hledger_descriptions == ledger_descriptions, f"{what}: descriptions differ")
+    return hledger_balance, hledger_descriptions
+
+
+def check_beancount(path, folder, what):
+    accounts = set()
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("  "):
+            accounts.add(line.split()[0])
+    main = os.path.join(folder, "main.beancount")
+    with open(main, "w", encoding="utf-8") as file:
+        for account in sorted(accounts):
+            file.write(f"1900-01-01 open {account}\n")
+        file.write(f'include "{os.path.basename(path)}"\n')
+    tool(["bean-check", main])
+    rows = list(csv.reader(io.StringIO(tool(
+        ["bean-query", "-f", "csv", main,
+         "SELECT narration, number WHERE account ~ '^Expenses'"]), newline="")))
+    balance = sum((Decimal(row[1].strip()) for row in rows[1:]), Decimal(0))
+    return balance, [row[0].rstrip() for row in rows[1:]]
+
+
+def check_journals(register, year, group, folder, what):
+    extra = ["--group-by", group] if group else []
+    charges, report_status = report_charges(register, year, group)
+    descriptions = expected_descriptions(register, year, group)
+    for form, currency in (("csv", None), ("ledger", None), ("ledger", "EUR"),
+                           ("beancount", "EUR")):
+        where = f"{what} {form}{' ' + currency if currency else ''}"
+        arguments = ["journal", "-", "--year", str(year), "--format", form] + extra + RULES
+        if currency:
+            arguments += ["--currency", currency]
+        journal = run(arguments, register)
+        expect(journal.returncode == report_status, f"{where}: status {journal.returncode}")
+        text = journal.stdout.decode()
+        path = os.path.join(folder, f"journal.{form}")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        if form == "csv":
+            balance, read = check_csv(text, where)
+        elif form == "ledger":
+            balance, read = check_ledger(path, where)
+        else:
+            balance, read = check_beancount(path, folder, where)
+        expect(balance == charges["Total"], f"{where}: balance {balance}, report's Charge "
+               f"{charges['Total']}")
+        # Blanks that end a description (an empty group's) are not kept by the plain-text
+        # journals' readers.
+        if form != "csv":
+            descriptions = [description.rstrip() for description in descriptions]
+        expect(read == descriptions, f"{where}: descriptions {read[:3]} against "
+               f"{descriptions[:3]}")
+
+
+REGISTER = (
+    "Asset,Purchase Date,Value,Life,Category,Expense Account,Accumulated Account\n"
+    "Car,15/03/2003,10000,5,Vehicles,,\n"
+    "\"Van, \"\"blue\"\" | 2\",29/02/2004,\"1,600.00\",3,Vehicles,,\n"
+    "Gabelstapler Müller \\ 1,01/01/2004,.91,1,Büro,Expenses:Büro,Assets:Acc-Büro\n"
+    "Bad,31/02/2003,100,1,Broken,,\n"
+    "Return,15/03/2003,-400,2,Büro,Expenses:Büro,Assets:Acc-Büro\n"
+    "Largest,01/01/2004,99999999999999.99,1,,,\n"
+)
+
+CATEGORIES = ["Vehicles", "Office Furniture", "Plant", ""]
+
+
+def random_register(count, seed):
+    chooser = random.Random(seed)
+    lines = ["Asset,Purchase Date,Value,Life,Category"]
+    for number in range(count):
+        value = Decimal(chooser.randint(-10**7, 10**9)) / 100
+        lines.append(f"Asset {number},{chooser.randint(1, 28)}/{chooser.randint(1, 12)}/"
+                     f"{chooser.randint(1995, 2025)},{value},{chooser.randint(1, 30)},"
+                     f"{chooser.choice(CATEGORIES)}")
+    return "\n".join(lines) + "\n"
+
+
+with tempfile.TemporaryDirectory() as folder:
+    for year in (2003, 2004, 2005):
+        check_journals(REGISTER, year, None, folder, f"register {year}")
+        check_journals(REGISTER.replace(",Büro,Expenses:Büro", ",Büro,Expenses:Bueroausstattung"),
+                       year, "Category", folder, f"register {year} by Category")
+    # Workbook registers, read from standard input as register reads them.
+    workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "workbooks")
+    for name in ("libreoffice.xlsx", "gnumeric.ods"):
+        with open(os.path.join(workbooks, name), "rb") as book:
+            check_journals(book.read(), 2005, "Asset", folder, f"{name} by Asset")
+    big = random_register(3000, 18)
+    for year in (2001, 2015, 2024):
+        check_journals(big, year, None, folder, f"random {year}")
+        check_journals(big, year, "category", folder, f"random {year} by category")
+
+# Under the rules: fiscal years ending 31/03, residual values, disposals, the first year by months.
+RULES = ["--year-end", "31/03", "--first-year", "months"]
+with tempfile.TemporaryDirectory() as folder:
+    ruled = ("Asset,Purchase Date,Value,Life,Residual,Disposal Date,Category\n"
+             "Car,15/03/2003,10000,5,,14/03/2008,Vehicles\n"
+             "Press,15/03/2003,10000,3,1000,,Plant\n"
+             "Lathe,15/05/2004,12000,3,,,Plant\n"
+             "Old,15/03/2003,10000,5,,01/06/2005,Vehicles\n"
+             "Return,31/03/2004,-400,2,-40,,Plant\n")
+    for year in (2004, 2005, 2006, 2008):
+        check_journals(ruled, year, None, folder, f"rules {year}")
+        check_journals(ruled, year, "Category", folder, f"rules {year} by Category")
+RULES = []
+
+# A name or account the format cannot carry fails its asset; the other entries stay.
+refused = "Asset,Purchase Date,Value,Expense Account\nDesk; oak,01/01/2004,100,\nCar,01/01/2004,100,\n"
+ledger = run(["journal", "-", "--year", "2004", "--format", "ledger"], refused)
+expect(ledger.returncode == 1 and b'-:2: asset "Desk; oak": conversion error: Asset: "Desk; oak" '
+       b'holds ";", which ends a description in hledger\n' in ledger.stderr
+       and ledger.stdout.count(b"Depreciation 2004: ") == 1, f"ledger ';': {ledger}")
+lower = refused.replace("Desk; oak,01/01/2004,100,", "Desk,01/01/2004,100,expenses:desk")
+bean = run(["journal", "-", "--year", "2004", "--format", "beancount", "--currency", "EUR"], lower)
+expect(bean.returncode == 1 and b'-:2: asset "Desk": conversion error: Expense Account: '
+       b'"expenses:desk" is not a beancount account' in bean.stderr
+       and bean.stdout.count(b"Depreciation 2004: ") == 1, f"beancount account: {bean}")
+
+for failure in failures:
+    print("FAILED:", failure)
+print(f"journal checks: {'failed' if failures else 'all passed'} ({len(failures)} problems)")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The year's journal entries: which side each account is on, and the groups' entries, their
+// sums and the accounts their assets must share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "amount.h"
+#include "depreciation_journal.h"
+#include "fiscal_year.h"
+#include "io_errors.h"
+
+namespace {
+
+using namespace depreciation;
+
+Amount A(const char* text) { return ReadAmount(text, "test"); }
+
+const FiscalYear kYear = FiscalYearLabelled(2024);
+const JournalAccounts kDefaults;
+const JournalAccounts kFurniture{"Expenses:Furniture", "Assets:Accumulated-Furniture"};
+
+TEST(DepreciationEntry, DebitsTheExpenseUnlessTheChargeIsNegative) {
+  const auto entry = DepreciationEntry(kYear, "Car", kDefaults, A("1600"));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->date, kYear.last);
+  EXPECT_EQ(entry->description, "Depreciation 2024: Car");
+  EXPECT_EQ(entry->debitAccount, "Expenses:Depreciation");
+  EXPECT_EQ(entry->creditAccount, "Assets:Accumulated-Depreciation");
+  EXPECT_EQ(entry->amount, A("1600"));
+
+  const auto swapped = DepreciationEntry(kYear, "Return", kFurniture, A("-200"));
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(swapped->debitAccount, "Assets:Accumulated-Furniture");
+  EXPECT_EQ(swapped->creditAccount, "Expenses:Furniture");
+  EXPECT_EQ(swapped->amount, A("200"));
+
+  EXPECT_FALSE(DepreciationEntry(kYear, "Old", kDefaults, A("0")));
+}
+
+TEST(JournalGroups, OneEntryPerGroupWithACharge) {
+  JournalGroups first;
+  first.Add("Vehicles", kDefaults, A("2000"), "asset \"Car\" (line 2)");
+  first.Add("Furniture", kFurniture, A("0.91"), "asset \"Desk\" (line 3)");
+  first.Add("Old", kDefaults, A("0"), "asset \"Shed\" (line 4)");
+  JournalGroups second;
+  second.Add("Furniture", kFurniture, A("-200"), "asset \"Return\" (line 5)");
+  second.Add("Vehicles", kDefaults, A("447.36"), "asset \"Van\" (line 6)");
+  second.Add("Even", kDefaults, A("5"), "asset \"Up\" (line 7)");
+  second.Add("Even", kDefaults, A("-5"), "asset \"Down\" (line 8)");
+  first.Merge(second);
+  const auto entries = first.Entries(kYear);
+  ASSERT_EQ(entries.size(), 2u) << "groups that charge nothing have no entry";
+  EXPECT_EQ(entries[0].group, "Vehicles");
+  EXPECT_EQ(entries[0].entry.description, "Depreciation 2024: Vehicles");
+  EXPECT_EQ(entries[0].entry.amount, A("2447.36"));
+  EXPECT_EQ(entries[1].group, "Furniture");
+  EXPECT_EQ(entries[1].entry.debitAccount, "Assets:Accumulated-Furniture");
+  EXPECT_EQ(entries[1].entry.amount, A("199.09"));
+}
+
+// The group's message names its first asset and the first whose accounts differ, however the
+// assets were cut into batches.
+TEST(JournalGroups, AssetsOfOneGroupWithDifferentAccountsAreAnError) {
+  const JournalAccounts other{"Expenses:Other", kDefaults.accumulated};
+  const std::vector<std::pair<JournalAccounts, std::string>> assets = {
+      {kDefaults, "asset \"Car\" (line 2)"},
+      {kDefaults, "asset \"Van\" (line 3)"},
+      {other, "asset \"Bus\" (line 4)"},
+      {kFurniture, "asset \"Desk\" (line 5)"}};
+  const std::string expected =
+      "group \"Vehicles\" has assets of different accounts, so no one entry can post it: asset "
+      "\"Car\" (line 2) posts to \"Expenses:Depreciation\" and "
+      "\"Assets:Accumulated-Depreciation\", asset \"Bus\" (line 4) to \"Expenses:Other\" and "
+      "\"Assets:Accumulated-Depreciation\"";
+  for (std::size_t cut = 0; cut <= assets.size(); ++cut) {
+    JournalGroups before;
+    JournalGroups after;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+      (i < cut ? before : after).Add("Vehicles", assets[i].first, A("1"), assets[i].second);
+    }
+    before.Merge(after);
+    try {
+      before.Entries(kYear);
+      ADD_FAILURE() << "no error, cut at " << cut;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), expected) << "cut at " << cut;
+    }
+  }
+}
+
+}  // namespace
