@@ -31,7 +31,6 @@
 #include "schedule_output.h"
 #include "standard_descriptors.h"
 #include "utf8_text.h"
-#include "xlsx_library.h"
 
 namespace depreciation {
 namespace {
@@ -227,7 +226,6 @@ int RunCommandLine(int argc, char** argv) {
   // A file past the size limit fails its write, which is told and cleaned up, rather than
   // ending the run on the spot.
   CatchFileSizeLimit();
-  SetLibraryMessagePrefix(std::string(kProgramPrefix));
   // Output to a standard output that was closed fails, as it did before /dev/null stood in.
   const OutputFile out(closed.output ? -1 : STDOUT_FILENO, "standard output");
   const OutputFile errorFile(STDERR_FILENO, "standard error");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A file that grows past the size limit (ulimit -f): rather than ending the run on the spot, the
-// write fails and the run says so. The workbook library does not check every write it makes to
-// its own temporary files, so a write that met the limit is also remembered.
+// write fails and the run says so. A write that met the limit is also remembered, so that a
+// writer can tell it as such whatever error it saw.
 #pragma once
 
 namespace depreciation {

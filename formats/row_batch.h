@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of typed cells, as the writers take them: each cell's text as shown and, for a whole
 // number or an amount, its number, so that no writer reads a text again. The texts are held back
-// to back in one store, so that a batch costs a few allocations however many rows it has.
+// to back in one store, so that a batch costs a few allocations however many rows it has. Rows
+// that belong together (one asset's) may be marked so, for a workbook to keep them on one sheet.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +35,12 @@ class RowView {
 
 class RowBatch {
  public:
+  // `rows` rows from the row at `first` on belong together; they may run on into later batches.
+  struct Group {
+    std::size_t first;
+    std::size_t rows;
+  };
+
   explicit RowBatch(std::size_t columns = 0) : columns_(columns) {}
 
   std::size_t Columns() const { return columns_; }
@@ -49,18 +58,23 @@ class RowBatch {
     Push(Address(text), text.size(), true, true, number);
   }
   RowView Row(std::size_t row) const { return {*this, row}; }
+  // The next `rows` rows added, here and in the batches after, belong together.
+  void KeepTogether(std::size_t rows) { groups_.push_back({Rows(), rows}); }
+  // The groups begun in this batch, in the order of their rows.
+  const std::vector<Group>& Groups() const { return groups_; }
   // Room for `rows` more rows of about `textBytes` bytes of text in all, made at once.
   void Reserve(std::size_t rows, std::size_t textBytes) {
     cells_.reserve(cells_.size() + rows * columns_);
     texts_.reserve(texts_.size() + textBytes);
   }
-  // Copies of the rows of `other`, which has as many columns, after these; their texts become
-  // this batch's own.
+  // Copies of the rows of `other`, which has as many columns, after these, and its groups; their
+  // texts become this batch's own.
   void Append(const RowBatch& other);
   // Forgets the rows and keeps their room.
   void Clear() {
     cells_.clear();
     texts_.clear();
+    groups_.clear();
   }
 
  private:
@@ -92,9 +106,15 @@ class RowBatch {
   std::size_t columns_;
   std::vector<Cell> cells_;
   std::string texts_;
+  std::vector<Group> groups_;
 };
 
 inline void RowBatch::Append(const RowBatch& other) {
+  const std::size_t first = Rows();
+  std::transform(other.groups_.begin(), other.groups_.end(), std::back_inserter(groups_),
+                 [first](const Group& group) {
+                   return Group{first + group.first, group.rows};
+                 });
   cells_.reserve(cells_.size() + other.cells_.size());
   for (std::size_t row = 0; row < other.Rows(); ++row) {
     const RowView view = other.Row(row);

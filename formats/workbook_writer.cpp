@@ -2,6 +2,7 @@
 #include "workbook_writer.h"
 
 #include <utility>
+#include <vector>
 
 namespace depreciation {
 
@@ -10,13 +11,20 @@ void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
 }
 
 void WorkbookWriter::Begin() {
-  if (!workbook_) workbook_ = std::make_unique<WorkbookFile>(file_, columns_);
+  if (!workbook_) workbook_ = std::make_unique<WorkbookFile>(file_, columns_, rowsPerSheet_);
 }
 
 void WorkbookWriter::Write(EncodedRows& encoded) {
   Begin();
   const RowBatch& rows = encoded.rows;
-  for (std::size_t row = 0; row < rows.Rows(); ++row) workbook_->AddRow(rows.Row(row));
+  const std::vector<RowBatch::Group>& groups = rows.Groups();
+  auto group = groups.begin();
+  for (std::size_t row = 0; row < rows.Rows(); ++row) {
+    for (; group != groups.end() && group->first == row; ++group) {
+      workbook_->KeepTogether(group->rows);
+    }
+    workbook_->AddRow(rows.Row(row));
+  }
   workbook_->Widen(encoded.widths);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rows into a workbook, made when the first batch is due in the temporary file of the file it is
-// to replace; cells a workbook cannot hold are refused before their rows come.
+// to replace; cells a workbook cannot hold are refused before their rows come. Rows that belong
+// together (see RowBatch::KeepTogether) are kept on one sheet.
 #pragma once
 
 #include <memory>
@@ -13,8 +14,10 @@ namespace depreciation {
 
 class WorkbookWriter final : public RowWriter {
  public:
-  WorkbookWriter(std::span<const Column> columns, const ReplacedFile& file)
-      : columns_(columns), file_(file) {}
+  // `rowsPerSheet` as WorkbookFile takes it.
+  WorkbookWriter(std::span<const Column> columns, const ReplacedFile& file,
+                 std::size_t rowsPerSheet = kSheetRows)
+      : columns_(columns), file_(file), rowsPerSheet_(rowsPerSheet) {}
   void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   void Begin() override;
   void Write(EncodedRows& encoded) override;
@@ -26,6 +29,7 @@ class WorkbookWriter final : public RowWriter {
  private:
   std::span<const Column> columns_;
   const ReplacedFile& file_;
+  std::size_t rowsPerSheet_;
   std::unique_ptr<WorkbookFile> workbook_;
 };
 

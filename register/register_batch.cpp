@@ -50,6 +50,16 @@ bool InYear(const BatchSettings& settings, const MemoryList& list, int position)
   return !settings.year || list.Figures(position).year == *settings.year;
 }
 
+// How many of the list's rows are written.
+std::size_t RowsWritten(const BatchSettings& settings, const MemoryList& list) {
+  if (!settings.year) return static_cast<std::size_t>(list.Count());
+  std::size_t count = 0;
+  for (int position = 1; position <= list.Count(); ++position) {
+    if (InYear(settings, list, position)) ++count;
+  }
+  return count;
+}
+
 // What `writer` cannot hold of the asset's cells, naming the cell; none when it holds them all.
 // (A working is a short text of digits and signs, which every format holds.)
 std::optional<std::string> CellProblem(const AssetRecord& asset, const BatchSettings& settings,
@@ -214,6 +224,7 @@ void WorkOutBatch(const std::vector<AssetRecord>& assets, const BatchSettings& s
           // The rows borrow their texts from the list and the asset, so each part is encoded
           // before the next asset is worked out.
           rows.Clear();
+          rows.KeepTogether(RowsWritten(settings, list));  // a workbook keeps them on one sheet
           for (int position = 1; position <= list.Count(); ++position) {
             if (!InYear(settings, list, position)) continue;
             if (settings.year) result.totals.Add(list.Figures(position));

@@ -121,13 +121,15 @@ with tempfile.TemporaryDirectory() as folder:
     expect(not any(n.startswith("failed-single") for n in os.listdir(folder)),
            f"failed-single: left {os.listdir(folder)}")
 
-    # A workbook that cannot be completed (more rows than a sheet holds) leaves nothing behind,
-    # not even over an older workbook of the same name.
+    # A workbook that cannot be completed (past the file size limit) leaves nothing behind, not
+    # even over an older workbook of the same name.
     path = os.path.join(folder, "too-long.xlsx")
     with open(path, "w") as old:
         old.write("older workbook")
-    too_long = "Asset,Purchase Date,Value,Life\n" + "A,01/01/0100,1,9899\n" * 106
-    failed = run(["register", "-", "--format", "xlsx", "--output", path, "--jobs", "4"], too_long)
+    too_long = "Asset,Purchase Date,Value,Life\n" + "A,01/01/0100,1,9899\n" * 20
+    failed = subprocess.run(["/bin/sh", "-c", 'ulimit -f 256; exec "$@"', "sh", PROGRAM,
+                             "register", "-", "--format", "xlsx", "--output", path, "--jobs", "4"],
+                            input=too_long.encode(), capture_output=True)
     expect(failed.returncode == 1, f"too-long: status {failed.returncode}")
     expect(failed.stderr.startswith(b"depreciation-schedule: cannot write " + path.encode()),
            f"too-long: {failed.stderr!r}")
