@@ -27,6 +27,19 @@ constexpr std::size_t kLongestLook = std::size_t{1} << 24;
 constexpr unsigned kMostParsers = 4;
 constexpr std::string_view kOldExcelSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
+// The heading record read by `next`: a file whose headings cannot be read, or that has none,
+// is one the run cannot work from.
+template <typename Next>
+void ReadHeadingRecord(Next&& next, const std::string& place, std::string_view what) {
+  bool found = false;
+  try {
+    found = next();
+  } catch (const InputError& error) {
+    throw UsageError(error.what());
+  }
+  if (!found) throw UsageError(place + ": no headings: the " + std::string(what) + " is empty");
+}
+
 class CsvRecords final : public RegisterRecords {
  public:
   CsvRecords(LookaheadSource& input, char separator, const RegisterReading& reading)
@@ -43,13 +56,7 @@ class CsvRecords final : public RegisterRecords {
 
  private:
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
-    bool found = false;
-    try {
-      found = reader_.Next(record_);
-    } catch (const InputError& error) {
-      throw UsageError(error.what());
-    }
-    if (!found) throw UsageError(place_ + ": no headings: the file is empty");
+    ReadHeadingRecord([&] { return reader_.Next(record_); }, place_, "file");
     return {record_, place_, reading.dialect, reading.columns};
   }
 
@@ -77,13 +84,7 @@ class SheetRecords final : public RegisterRecords {
 
  private:
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
-    bool found = false;
-    try {
-      found = workbook_->Next(record_);
-    } catch (const InputError& error) {
-      throw UsageError(error.what());
-    }
-    if (!found) throw UsageError(place_ + ": no headings: the sheet is empty");
+    ReadHeadingRecord([&] { return workbook_->Next(record_); }, place_, "sheet");
     CsvRecord headings;
     headings.line = record_.row;
     headings.fault = record_.fault;
