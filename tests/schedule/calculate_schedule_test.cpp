@@ -16,6 +16,7 @@
 #include "errors.h"
 #include "expect_error.h"
 #include "memory_list.h"
+#include "recording_fields.h"
 #include "schedule_rules.h"
 
 namespace depreciation {
@@ -357,23 +358,8 @@ class RecordingList final : public ListItems {
   std::vector<std::string> log_;
 };
 
-// Input fields that record which of them is read, in order.
-class RecordingFields final : public InputFields {
- public:
-  std::string PurchaseDateText() override { return Read("date", "15/03/2003"); }
-  std::string ValueText() override { return Read("value", "10000"); }
-  std::string LifeTimeText() override { return Read("life", "1"); }
-  std::vector<std::string> reads;
-
- private:
-  std::string Read(const char* field, const char* text) {
-    reads.emplace_back(field);
-    return text;
-  }
-};
-
 TEST(CalculateSchedule, ReadsAndWritesInOrderWithReadBacks) {
-  RecordingFields inputs;
+  RecordingFields inputs("1");
   RecordingList list;
   CalculateSchedule(inputs, list);
   // Preparation; the first row; the last row's kind test and its anniversary.
