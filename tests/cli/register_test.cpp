@@ -108,29 +108,48 @@ std::vector<Asset> MixedAssets() {
   return assets;
 }
 
-TEST(RegisterProgram, EachAssetAsItsSingleRun) {
-  const std::vector<Asset> assets = MixedAssets();
-  std::string file = "Value,Asset,Notes,Purchase Date,Life\n";
+// A register of `assets` (its heading line `headings`, each asset's record made by `record`) and
+// what the program should write for it: each asset's single run, given `rules` (and its own
+// residual and disposal where `ruleColumns`), after its name or its place, then the summary.
+struct ExpectedRegister {
+  std::string file;
   std::string rows = kHeadingLine;
   std::string errors;
-  long line = 2;
   std::size_t failed = 0;
+};
+
+template <typename Record>
+ExpectedRegister ExpectRegister(const std::vector<Asset>& assets, const std::string& headings,
+                                Record&& record, const std::vector<std::string>& rules = {},
+                                bool ruleColumns = false) {
+  ExpectedRegister expected;
+  expected.file = headings;
+  long line = 2;
   for (const Asset& asset : assets) {
-    file += CsvField(asset.value) + "," + CsvField(asset.name) + ",note," + CsvField(asset.date) +
-            "," + CsvField(asset.life) + "\n";
-    const Expected expected = FromSingleRun(asset, "-", line);
-    rows += expected.rows;
-    errors += expected.error;
-    if (!expected.error.empty()) ++failed;
+    expected.file += record(asset);
+    const Expected single = FromSingleRun(asset, "-", line, rules, ruleColumns);
+    expected.rows += single.rows;
+    expected.errors += single.error;
+    if (!single.error.empty()) ++expected.failed;
     for (const std::string* text : {&asset.value, &asset.name, &asset.date, &asset.life}) {
       line += static_cast<long>(std::count(text->begin(), text->end(), '\n'));
     }
     ++line;
   }
+  expected.errors += "depreciation-schedule: " + std::to_string(expected.failed) + " of " +
+                     std::to_string(assets.size()) + " assets failed\n";
+  return expected;
+}
+
+TEST(RegisterProgram, EachAssetAsItsSingleRun) {
+  const std::vector<Asset> assets = MixedAssets();
+  const auto [file, rows, errors, failed] =
+      ExpectRegister(assets, "Value,Asset,Notes,Purchase Date,Life\n", [](const Asset& asset) {
+        return CsvField(asset.value) + "," + CsvField(asset.name) + ",note," +
+               CsvField(asset.date) + "," + CsvField(asset.life) + "\n";
+      });
   ASSERT_GT(failed, 10u);
   ASSERT_LT(failed, assets.size() / 2);
-  errors += "depreciation-schedule: " + std::to_string(failed) + " of " +
-            std::to_string(assets.size()) + " assets failed\n";
 
   for (const char* jobs : {"1", "3", "16"}) {
     const ProgramRun run = RunProgram({"register", "-", "--format", "csv", "--jobs", jobs}, file);
@@ -168,28 +187,16 @@ TEST(RegisterProgram, EachAssetAsItsSingleRunUnderTheRules) {
   for (const std::vector<std::string>& rules :
        {std::vector<std::string>{"--year-end", "30/06", "--first-year", "months"},
         std::vector<std::string>{"--year-end=31/03", "--first-year=half"}}) {
-    std::string file = "Value,Asset,Disposal Date,Purchase Date,Life,Residual\n";
-    std::string rows = kHeadingLine;
-    std::string errors;
-    long line = 2;
-    std::size_t failed = 0;
-    for (const Asset& asset : assets) {
-      file += CsvField(asset.value) + "," + CsvField(asset.name) + "," + CsvField(asset.disposal) +
-              "," + CsvField(asset.date) + "," + CsvField(asset.life) + "," +
-              CsvField(asset.residual) + "\n";
-      const Expected expected = FromSingleRun(asset, "-", line, rules, true);
-      rows += expected.rows;
-      errors += expected.error;
-      if (!expected.error.empty()) ++failed;
-      for (const std::string* text : {&asset.value, &asset.name, &asset.date, &asset.life}) {
-        line += static_cast<long>(std::count(text->begin(), text->end(), '\n'));
-      }
-      ++line;
-    }
+    const auto [file, rows, errors, failed] = ExpectRegister(
+        assets, "Value,Asset,Disposal Date,Purchase Date,Life,Residual\n",
+        [](const Asset& asset) {
+          return CsvField(asset.value) + "," + CsvField(asset.name) + "," +
+                 CsvField(asset.disposal) + "," + CsvField(asset.date) + "," +
+                 CsvField(asset.life) + "," + CsvField(asset.residual) + "\n";
+        },
+        rules, true);
     ASSERT_GT(failed, 30u);
     ASSERT_LT(failed, assets.size() / 2);
-    errors += "depreciation-schedule: " + std::to_string(failed) + " of " +
-              std::to_string(assets.size()) + " assets failed\n";
     std::vector<std::string> arguments = {"register", "-", "--format", "csv", "--jobs", "3"};
     arguments.insert(arguments.end(), rules.begin(), rules.end());
     const ProgramRun run = RunProgram(arguments, file);
