@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "calculate_schedule.h"
-#include "calculation_rules.h"
-#include "memory_list.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/memory_list.h"
 
 namespace depreciation {
 namespace {
@@ -62,8 +62,7 @@ BENCHMARK(BM_MemoryList)
 
 // The longest schedule under all four rules: 9,900 rows from 100 to 9999, the last a disposal.
 void BM_MemoryListAllRules(benchmark::State& state) {
-  CalculateIntoFreshList(state, "01/01/0100", "1234567.89", "9899",
-                         AllFourRules("15/11/9998"));
+  CalculateIntoFreshList(state, "01/01/0100", "1234567.89", "9899", AllFourRules("15/11/9998"));
 }
 BENCHMARK(BM_MemoryListAllRules)->Unit(benchmark::kMicrosecond);
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "calculate_schedule.h"
-#include "form1.h"
-#include "memory_list.h"
-#include "schedule_list_view.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/memory_list.h"
+#include "window/form1.h"
+#include "window/schedule_list_view.h"
 
 namespace depreciation {
 namespace {

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "calendar_date.h"
-#include "csv_dialect.h"
-#include "errors.h"
-#include "int16_conversions.h"
-#include "io_errors.h"
+#include "csv/csv_dialect.h"
+#include "io/io_errors.h"
+#include "schedule/calendar_date.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
 
 namespace depreciation {
 namespace {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calculation_rules.h"
-#include "depreciation_journal.h"
-#include "field_names.h"
-#include "journal_writer.h"
-#include "output_format.h"
+#include "journal/journal_writer.h"
+#include "register/depreciation_journal.h"
+#include "rows/output_format.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/field_names.h"
 
 namespace depreciation {
 

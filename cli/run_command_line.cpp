@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "run_command_line.h"
+#include "cli/run_command_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,24 +13,25 @@
 #include <string>
 #include <thread>
 
-#include "calculate_schedule.h"
-#include "command_line.h"
-#include "errors.h"
-#include "file_descriptor.h"
-#include "file_size_limit.h"
-#include "fiscal_year.h"
-#include "int16_conversions.h"
-#include "io_errors.h"
-#include "journal_run.h"
-#include "memory_list.h"
-#include "movement_report.h"
-#include "output_columns.h"
-#include "output_file.h"
-#include "register_run.h"
-#include "replaced_file.h"
-#include "schedule_output.h"
-#include "standard_descriptors.h"
-#include "utf8_text.h"
+#include "cli/command_line.h"
+#include "cli/standard_descriptors.h"
+#include "io/file_descriptor.h"
+#include "io/file_size_limit.h"
+#include "io/io_errors.h"
+#include "io/output_file.h"
+#include "io/replaced_file.h"
+#include "register/fiscal_year.h"
+#include "register/journal_run.h"
+#include "register/movement_report.h"
+#include "register/output_columns.h"
+#include "register/register_run.h"
+#include "register/schedule_output.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/memory_list.h"
+#include "text/utf8_text.h"
+#include "writers/row_writers.h"
 
 namespace depreciation {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "asset_movement.h"
+#include "register/asset_movement.h"
 
 namespace depreciation {
 

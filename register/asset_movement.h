@@ -9,10 +9,10 @@
 #include <optional>
 #include <string_view>
 
-#include "amount.h"
-#include "calendar_date.h"
-#include "fiscal_year.h"
-#include "memory_list.h"
+#include "register/fiscal_year.h"
+#include "schedule/amount.h"
+#include "schedule/calendar_date.h"
+#include "schedule/memory_list.h"
 
 namespace depreciation {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cents_sum.h"
+#include "register/cents_sum.h"
 
 #include <limits>
 #include <string>
 
-#include "errors.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 

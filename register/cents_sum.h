@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "amount.h"
+#include "schedule/amount.h"
 
 namespace depreciation {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "depreciation_journal.h"
+#include "register/depreciation_journal.h"
 
 #include <algorithm>
 
-#include "errors.h"
-#include "io_errors.h"
+#include "io/io_errors.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 namespace {

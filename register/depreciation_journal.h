@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "amount.h"
-#include "cents_sum.h"
-#include "fiscal_year.h"
-#include "journal_entry.h"
+#include "journal/journal_entry.h"
+#include "register/cents_sum.h"
+#include "register/fiscal_year.h"
+#include "schedule/amount.h"
 
 namespace depreciation {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fiscal_year.h"
+#include "register/fiscal_year.h"
 
 namespace depreciation {
 

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "calculation_rules.h"
-#include "calendar_date.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/calendar_date.h"
 
 namespace depreciation {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "journal_run.h"
+#include "register/journal_run.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "int16_conversions.h"
-#include "text_scan.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 namespace {

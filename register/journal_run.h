@@ -3,12 +3,12 @@
 // written as the assets are worked out, or with a group one entry per group once all are summed.
 #pragma once
 
-#include "byte_source.h"
-#include "depreciation_journal.h"
-#include "fiscal_year.h"
-#include "journal_writer.h"
-#include "output_file.h"
-#include "register_run.h"
+#include "io/byte_source.h"
+#include "io/output_file.h"
+#include "journal/journal_writer.h"
+#include "register/depreciation_journal.h"
+#include "register/fiscal_year.h"
+#include "register/register_run.h"
 
 namespace depreciation {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "movement_groups.h"
+#include "register/movement_groups.h"
 
-#include "errors.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 

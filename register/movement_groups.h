@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "asset_movement.h"
-#include "cents_sum.h"
+#include "register/asset_movement.h"
+#include "register/cents_sum.h"
 
 namespace depreciation {
 

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "movement_report.h"
+#include "register/movement_report.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "errors.h"
-#include "field_names.h"
-#include "io_errors.h"
-#include "movement_groups.h"
-#include "row_writer.h"
-#include "text_scan.h"
+#include "io/io_errors.h"
+#include "register/movement_groups.h"
+#include "rows/row_writer.h"
+#include "schedule/errors.h"
+#include "schedule/field_names.h"
+#include "schedule/text_scan.h"
+#include "writers/row_writers.h"
 
 namespace depreciation {
 namespace {

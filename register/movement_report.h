@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "byte_source.h"
-#include "fiscal_year.h"
-#include "output_file.h"
-#include "output_format.h"
-#include "register_run.h"
-#include "replaced_file.h"
+#include "io/byte_source.h"
+#include "io/output_file.h"
+#include "io/replaced_file.h"
+#include "register/fiscal_year.h"
+#include "register/register_run.h"
+#include "rows/output_format.h"
 
 namespace depreciation {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output_columns.h"
+#include "register/output_columns.h"
 
 namespace depreciation {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "schedule_columns.h"
+#include "schedule/schedule_columns.h"
 
 namespace depreciation {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "read_ahead_records.h"
+#include "register/read_ahead_records.h"
 
 #include <utility>
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "register_records.h"
+#include "register/register_records.h"
 
 namespace depreciation {
 

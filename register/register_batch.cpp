@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "register_batch.h"
+#include "register/register_batch.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
 
-#include "calculate_schedule.h"
-#include "calendar_date.h"
-#include "errors.h"
-#include "int16_conversions.h"
-#include "output_columns.h"
-#include "schedule_rows.h"
-#include "text_scan.h"
+#include "register/output_columns.h"
+#include "register/schedule_rows.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/calendar_date.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "amount.h"
-#include "calculation_rules.h"
-#include "errors.h"
-#include "memory_list.h"
-#include "register_columns.h"
-#include "row_writer.h"
+#include "register/register_columns.h"
+#include "rows/row_writer.h"
+#include "schedule/amount.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/errors.h"
+#include "schedule/memory_list.h"
 
 namespace depreciation {
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "register_columns.h"
+#include "register/register_columns.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "cell_values.h"
-#include "decimal_comma.h"
-#include "errors.h"
-#include "field_names.h"
-#include "int16_conversions.h"
-#include "io_errors.h"
-#include "text_scan.h"
-#include "utf8_text.h"
+#include "csv/decimal_comma.h"
+#include "io/io_errors.h"
+#include "schedule/errors.h"
+#include "schedule/field_names.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/text_scan.h"
+#include "sheets/cell_values.h"
+#include "text/utf8_text.h"
 
 namespace depreciation {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "csv_reader.h"
-#include "sheet_record.h"
+#include "csv/csv_reader.h"
+#include "sheets/sheet_record.h"
 
 namespace depreciation {
 

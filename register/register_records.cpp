@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "register_records.h"
+#include "register/register_records.h"
 
 #include <unistd.h>
 
@@ -9,13 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "csv_dialect.h"
-#include "csv_reader.h"
-#include "io_errors.h"
-#include "lookahead_source.h"
-#include "read_ahead_records.h"
-#include "workbook_reader.h"
-#include "zip_archive.h"
+#include "csv/csv_dialect.h"
+#include "csv/csv_reader.h"
+#include "io/io_errors.h"
+#include "io/lookahead_source.h"
+#include "register/read_ahead_records.h"
+#include "sheets/workbook_reader.h"
+#include "zip/zip_archive.h"
 
 namespace depreciation {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "byte_source.h"
-#include "register_columns.h"
+#include "io/byte_source.h"
+#include "register/register_columns.h"
 
 namespace depreciation {
 

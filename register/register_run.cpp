@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "register_run.h"
+#include "register/register_run.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "int16_conversions.h"
-#include "io_errors.h"
-#include "output_columns.h"
-#include "register_records.h"
+#include "io/io_errors.h"
+#include "register/output_columns.h"
+#include "register/register_records.h"
+#include "schedule/int16_conversions.h"
 
 namespace depreciation {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
-#include "output_file.h"
-#include "register_batch.h"
-#include "register_records.h"
-#include "row_writer.h"
+#include "io/byte_source.h"
+#include "io/output_file.h"
+#include "register/register_batch.h"
+#include "register/register_records.h"
+#include "rows/row_writer.h"
 
 namespace depreciation {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schedule_output.h"
+#include "register/schedule_output.h"
 
 #include <algorithm>
 
-#include "schedule_rows.h"
+#include "register/schedule_rows.h"
 
 namespace depreciation {
 namespace {

@@ -2,8 +2,8 @@
 // One asset's schedule rows written through the writer of an output format.
 #pragma once
 
-#include "memory_list.h"
-#include "row_writer.h"
+#include "rows/row_writer.h"
+#include "schedule/memory_list.h"
 
 namespace depreciation {
 

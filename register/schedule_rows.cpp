@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schedule_rows.h"
+#include "register/schedule_rows.h"
 
-#include "row_working.h"
+#include "schedule/row_working.h"
 
 namespace depreciation {
 namespace {

@@ -3,8 +3,8 @@
 // row the figures the calculation handed over beside them.
 #pragma once
 
-#include "memory_list.h"
-#include "row_batch.h"
+#include "rows/row_batch.h"
+#include "schedule/memory_list.h"
 
 namespace depreciation {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "amount.h"
+#include "schedule/amount.h"
 
 #include <limits>
 
-#include "errors.h"
-#include "exact_decimal.h"
-#include "int16_conversions.h"
+#include "schedule/errors.h"
+#include "schedule/exact_decimal.h"
+#include "schedule/int16_conversions.h"
 
 namespace depreciation {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calculate_schedule.h"
+#include "schedule/calculate_schedule.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,13 +9,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "amount.h"
-#include "calendar_date.h"
-#include "errors.h"
-#include "exact_decimal.h"
-#include "field_names.h"
-#include "int16_conversions.h"
-#include "text_scan.h"
+#include "schedule/amount.h"
+#include "schedule/calendar_date.h"
+#include "schedule/errors.h"
+#include "schedule/exact_decimal.h"
+#include "schedule/field_names.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 namespace {
@@ -82,8 +82,9 @@ class Surroundings {
             [&] { return CellName(position, index) + ", writing " + Quoted(text); });
   }
   void RowWorked(int position, const RowWorking& working) {
-    Guarded([&] { list_.RowWorked(position, working); },
-            [&] { return "Schedule list, row " + DecimalText(position) + ", recording its working"; });
+    Guarded(
+        [&] { list_.RowWorked(position, working); },
+        [&] { return "Schedule list, row " + DecimalText(position) + ", recording its working"; });
   }
   void RowCompleted(int position, const RowFigures& figures) {
     Guarded([&] { list_.RowCompleted(position, figures); },
@@ -205,9 +206,7 @@ class FiscalYears {
                                  std::chrono::last};
   }
   // The months of `month`'s fiscal year before it: 0 for the first month after the year end.
-  int MonthsBefore(unsigned month) const {
-    return static_cast<int>((month + 23 - endMonth_) % 12);
-  }
+  int MonthsBefore(unsigned month) const { return static_cast<int>((month + 23 - endMonth_) % 12); }
 
  private:
   unsigned endMonth_;
@@ -374,18 +373,18 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
       figures.days = DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
       // The divisor is the days of the purchase's fiscal year, even for a purchase after
       // 29 February: with calendar years, those of the purchase year.
-      const int monthsBefore = fiscalYears.MonthsBefore(static_cast<unsigned>(purchaseDate.month()));
+      const int monthsBefore =
+          fiscalYears.MonthsBefore(static_cast<unsigned>(purchaseDate.month()));
       const Amount charge =
           disposalRow
-              ? DisposalCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
-                               std::max(0, fiscalYears.MonthsBefore(static_cast<unsigned>(
-                                               disposal->month())) -
-                                               monthsBefore),
-                               true, working)
+              ? DisposalCharge(
+                    rules.firstYear, annualCharge, figures.days, daysInYear,
+                    std::max(0, fiscalYears.MonthsBefore(static_cast<unsigned>(disposal->month())) -
+                                    monthsBefore),
+                    true, working)
               : FirstYearCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
                                 12 - monthsBefore, working);
-      io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(charge, limit, working)));
+      io.SetCell(rowNumber, kDepreciation, FormatAmount(WithinBalance(charge, limit, working)));
     } else if (const std::string rowLifeText = io.LifeTimeText();
                Blaming(InputField::LifeTime, [&] { return lifeTime.PlusOne(rowLifeText); }) ==
                    rowNumber &&
@@ -399,7 +398,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
       io.SetCell(rowNumber, kDay, DecimalText(figures.days));
       // The last year writes off the whole remaining balance down to the residual, whatever its
       // day count.
-      const Amount broughtForward = ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear);
+      const Amount broughtForward =
+          ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear);
       const Amount rest = hasResidual ? broughtForward - residual : broughtForward;
       working.form = ChargeForm::Rest;
       working.charge = rest;
@@ -408,12 +408,10 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
     } else if (disposalRow) {
       figures.days = DaysFrom(startOfYear, std::chrono::sys_days{*disposal});
       io.SetCell(rowNumber, kDay, DecimalText(figures.days));
-      const Amount charge =
-          DisposalCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
-                         fiscalYears.MonthsBefore(static_cast<unsigned>(disposal->month())), false,
-                         working);
-      io.SetCell(rowNumber, kDepreciation,
-                 FormatAmount(WithinBalance(charge, limit, working)));
+      const Amount charge = DisposalCharge(
+          rules.firstYear, annualCharge, figures.days, daysInYear,
+          fiscalYears.MonthsBefore(static_cast<unsigned>(disposal->month())), false, working);
+      io.SetCell(rowNumber, kDepreciation, FormatAmount(WithinBalance(charge, limit, working)));
     } else {
       figures.days = daysInYear;
       io.SetCell(rowNumber, kDay, DecimalText(daysInYear));

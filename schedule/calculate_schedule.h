@@ -2,8 +2,8 @@
 // The straight-line depreciation schedule of one asset, one row per fiscal year.
 #pragma once
 
-#include "calculation_rules.h"
-#include "list_items.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/list_items.h"
 
 namespace depreciation {
 

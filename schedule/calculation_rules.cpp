@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calculation_rules.h"
+#include "schedule/calculation_rules.h"
 
 #include <array>
 
-#include "errors.h"
-#include "text_scan.h"
+#include "schedule/errors.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 namespace {
 
-constexpr std::array<unsigned, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30,
-                                                   31, 31, 30, 31, 30, 31};
+constexpr std::array<unsigned, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr unsigned kFebruary = 2;
 
 bool IsSeparator(char c) { return c == '/' || c == '-' || c == '.'; }
@@ -31,8 +30,9 @@ unsigned TakeNumber(std::string_view& text) {
 
 YearEnd YearEnd::LastDayOf(unsigned month) {
   if (month < 1 || month > 12 || month == kFebruary) {
-    throw std::invalid_argument("a fiscal year ends on the last day of a month other than "
-                                "February");
+    throw std::invalid_argument(
+        "a fiscal year ends on the last day of a month other than "
+        "February");
   }
   return YearEnd(month);
 }
@@ -58,8 +58,9 @@ YearEnd ReadYearEnd(std::string_view text, std::string_view option) {
     throw refuse(" (DD/MM: the last day of a month, as 31/03 or 30/06)");
   }
   if (month == kFebruary) {
-    throw refuse(": a fiscal year cannot end in February (its last day moves in leap years); "
-                 "give the last day of another month, as 31/01 or 31/03");
+    throw refuse(
+        ": a fiscal year cannot end in February (its last day moves in leap years); "
+        "give the last day of another month, as 31/01 or 31/03");
   }
   if (day != kDaysInMonth[month - 1]) {
     throw refuse(": it is not the last day of its month (that is " +

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calendar_date.h"
+#include "schedule/calendar_date.h"
 
 #include <optional>
 #include <string>
 
-#include "errors.h"
-#include "text_scan.h"
+#include "schedule/errors.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 namespace {

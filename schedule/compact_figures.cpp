@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "compact_figures.h"
+#include "schedule/compact_figures.h"
 
 #include <algorithm>
 #include <array>
@@ -83,9 +83,9 @@ bool CompactFigures::Fits(const RowFigures& figures, const RowWorking& working) 
   std::int64_t carriedForward = 0;
   return working.value == terms_.value && working.residual == terms_.residual &&
          working.annual == terms_.annual && working.life == terms_.life &&
-         working.disposalDate == terms_.disposalDate &&
-         figures.year == firstYear_ + Count() && figures.days >= 0 &&
-         figures.days <= kMostDays && DenominatorCode(working.denominator) != kNoDenominator &&
+         working.disposalDate == terms_.disposalDate && figures.year == firstYear_ + Count() &&
+         figures.days >= 0 && figures.days <= kMostDays &&
+         DenominatorCode(working.denominator) != kNoDenominator &&
          // B/F, Accumulate and C/F as the calculation works them out.
          Difference(value_.Cents(), accumulate_.Cents(), broughtForward) &&
          broughtForward == figures.broughtForward.Cents() &&
@@ -110,11 +110,11 @@ void CompactFigures::Append(const RowFigures& figures, const RowWorking& working
     return;
   }
   rows_.push_back(static_cast<std::uint16_t>(
-      static_cast<unsigned>(figures.days) |
-      (static_cast<unsigned>(working.form) << kFormShift) | (working.capped ? kCapped : 0U) |
-      (working.disposed ? kDisposed : 0U) |
+      static_cast<unsigned>(figures.days) | (static_cast<unsigned>(working.form) << kFormShift) |
+      (working.capped ? kCapped : 0U) | (working.disposed ? kDisposed : 0U) |
       (DenominatorCode(working.denominator) << kDenominatorShift)));
-  if (figures.depreciation != terms_.annual) depreciations_.emplace_back(index, figures.depreciation);
+  if (figures.depreciation != terms_.annual)
+    depreciations_.emplace_back(index, figures.depreciation);
   if (working.numerator != UsualNumerator(working.form, figures.days)) {
     numerators_.emplace_back(index, working.numerator);
   }
@@ -155,7 +155,8 @@ WorkedRow CompactFigures::At(int index) const {
   working.disposed = (bits & kDisposed) != 0;
   working.denominator = kDenominators.at(bits >> kDenominatorShift);
   const std::int64_t* numerator = Lookup(numerators_, index);
-  working.numerator = numerator != nullptr ? *numerator : UsualNumerator(working.form, figures.days);
+  working.numerator =
+      numerator != nullptr ? *numerator : UsualNumerator(working.form, figures.days);
   const Amount* charge = Lookup(charges_, index);
   working.charge = charge != nullptr ? *charge : figures.depreciation;
   return worked;

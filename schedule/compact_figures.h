@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "row_figures.h"
+#include "schedule/row_figures.h"
 
 namespace depreciation {
 
@@ -41,14 +41,14 @@ class CompactFigures {
 
   bool Fits(const RowFigures& figures, const RowWorking& working) const;
 
-  RowWorking terms_;  // the schedule's terms, from its first row
-  Amount value_;      // the value the B/F and C/F are worked out from
+  RowWorking terms_;   // the schedule's terms, from its first row
+  Amount value_;       // the value the B/F and C/F are worked out from
   Amount accumulate_;  // the last row's Accumulate
   std::int16_t firstYear_ = 0;
   std::vector<std::uint16_t> rows_;
-  ByRow<Amount> depreciations_;  // those other than the annual charge
+  ByRow<Amount> depreciations_;     // those other than the annual charge
   ByRow<std::int64_t> numerators_;  // those other than the Day (ByDays) or 0
-  ByRow<Amount> charges_;  // the charge before the cap, of capped rows
+  ByRow<Amount> charges_;           // the charge before the cap, of capped rows
   ByRow<WorkedRow> wholeRows_;
 };
 

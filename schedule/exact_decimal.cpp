@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exact_decimal.h"
+#include "schedule/exact_decimal.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "errors.h"
-#include "text_scan.h"
+#include "schedule/errors.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "int16_conversions.h"
+#include "schedule/int16_conversions.h"
 
 #include <limits>
 
-#include "errors.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "list_items.h"
+#include "schedule/list_items.h"
 
-#include "int16_conversions.h"
+#include "schedule/int16_conversions.h"
 
 namespace depreciation {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "row_figures.h"
-#include "schedule_columns.h"
+#include "schedule/errors.h"
+#include "schedule/row_figures.h"
+#include "schedule/schedule_columns.h"
 
 namespace depreciation {
 

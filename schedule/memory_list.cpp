@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memory_list.h"
+#include "schedule/memory_list.h"
 
-#include "errors.h"
-#include "int16_conversions.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
 
 namespace depreciation {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "amount.h"
-#include "calendar_date.h"
+#include "schedule/amount.h"
+#include "schedule/calendar_date.h"
 
 namespace depreciation {
 
@@ -31,10 +31,10 @@ struct RowWorking {
   std::int64_t numerator = 0;    // ByDays: the days held (the Day cell); ByMonths: the months
   std::int64_t denominator = 0;  // ByDays: the days of the fiscal year; ByMonths: 12
   std::int64_t life = 0;         // the life time in years
-  Amount value;     // the value the annual charge was worked out from
-  Amount residual;  // the residual value: .00 by default
-  Amount annual;    // the annual charge
-  Amount charge;    // the charge before the cap
+  Amount value;                  // the value the annual charge was worked out from
+  Amount residual;               // the residual value: .00 by default
+  Amount annual;                 // the annual charge
+  Amount charge;                 // the charge before the cap
 };
 
 struct RowFigures {

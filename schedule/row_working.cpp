@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "row_working.h"
+#include "schedule/row_working.h"
 
-#include "int16_conversions.h"
+#include "schedule/int16_conversions.h"
 
 namespace depreciation {
 namespace {
@@ -70,8 +70,8 @@ std::string DepreciationWorking(const RowFigures& row, const RowWorking& working
   }
   if (working.disposed) text += ", disposed of " + DateText(working.disposalDate);
   if (working.capped) {
-    text += ", capped at " +
-            Binary(row.broughtForward, " - ", working.residual, row.broughtForward - working.residual);
+    text += ", capped at " + Binary(row.broughtForward, " - ", working.residual,
+                                    row.broughtForward - working.residual);
   }
   return text;
 }

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "row_figures.h"
+#include "schedule/row_figures.h"
 
 namespace depreciation {
 

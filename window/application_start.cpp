@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_start.h"
+#include "window/application_start.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "compact_rows.h"
+#include "window/compact_rows.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form1.h"
+#include "window/form1.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -14,11 +14,11 @@
 #include <optional>
 #include <string_view>
 
-#include "calculate_schedule.h"
-#include "form1_layout.h"
-#include "form1_texts.h"
-#include "form_fields.h"
-#include "schedule_list_view.h"
+#include "schedule/calculate_schedule.h"
+#include "window/form1_layout.h"
+#include "window/form1_texts.h"
+#include "window/form_fields.h"
+#include "window/schedule_list_view.h"
 
 #include "icons/depreciation-16.xpm"
 #include "icons/depreciation-32.xpm"

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "errors.h"
-#include "form1_layout.h"
+#include "schedule/errors.h"
+#include "window/form1_layout.h"
 
 class QComboBox;
 class QLabel;

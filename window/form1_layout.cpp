@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form1_layout.h"
+#include "window/form1_layout.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "field_names.h"
-#include "schedule_columns.h"
+#include "schedule/field_names.h"
+#include "schedule/schedule_columns.h"
 
 namespace depreciation {
 

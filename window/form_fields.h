@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "list_items.h"
+#include "schedule/list_items.h"
 
 namespace depreciation {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the program with its one window; closing the window ends it.
-#include "application_start.h"
-#include "form1.h"
+#include "window/application_start.h"
+#include "window/form1.h"
 
 int main(int argc, char* argv[]) {
   const auto application = depreciation::OpenApplication(argc, argv);

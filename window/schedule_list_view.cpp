@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schedule_list_view.h"
+#include "window/schedule_list_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
-#include "form1_texts.h"
+#include "window/form1_texts.h"
 
 namespace depreciation {
 

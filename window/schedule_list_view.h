@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTreeView>
 
-#include "schedule_model.h"
+#include "window/schedule_model.h"
 
 namespace depreciation {
 

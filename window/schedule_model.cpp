@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "schedule_model.h"
+#include "window/schedule_model.h"
 
-#include "form1_texts.h"
-#include "int16_conversions.h"
-#include "row_working.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/row_working.h"
+#include "window/form1_texts.h"
 
 namespace depreciation {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <QAbstractTableModel>
 
-#include "compact_figures.h"
-#include "compact_rows.h"
-#include "list_items.h"
+#include "schedule/compact_figures.h"
+#include "schedule/list_items.h"
+#include "window/compact_rows.h"
 
 namespace depreciation {
 

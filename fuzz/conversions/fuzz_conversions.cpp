@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "amount.h"
-#include "calendar_date.h"
-#include "errors.h"
 #include "fuzz_check.h"
+#include "schedule/amount.h"
+#include "schedule/calendar_date.h"
+#include "schedule/errors.h"
 
 namespace {
 

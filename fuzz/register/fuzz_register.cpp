@@ -15,17 +15,17 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_source.h"
-#include "csv_dialect.h"
-#include "csv_reader.h"
-#include "csv_writer.h"
+#include "csv/csv_dialect.h"
+#include "csv/csv_reader.h"
+#include "csv/csv_writer.h"
 #include "fuzz_check.h"
-#include "io_errors.h"
-#include "output_columns.h"
-#include "register_columns.h"
-#include "register_run.h"
+#include "io/byte_source.h"
+#include "io/io_errors.h"
+#include "register/output_columns.h"
+#include "register/register_columns.h"
+#include "register/register_run.h"
 #include "report_check.h"
-#include "zip_archive.h"
+#include "zip/zip_archive.h"
 
 namespace {
 

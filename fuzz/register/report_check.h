@@ -11,19 +11,19 @@
 #include <string_view>
 #include <vector>
 
-#include "amount.h"
-#include "byte_source.h"
-#include "calculate_schedule.h"
-#include "csv_reader.h"
-#include "errors.h"
-#include "field_names.h"
-#include "fiscal_year.h"
+#include "csv/csv_reader.h"
 #include "fuzz_check.h"
-#include "memory_list.h"
-#include "movement_report.h"
-#include "output_file.h"
-#include "register_columns.h"
-#include "text_scan.h"
+#include "io/byte_source.h"
+#include "io/output_file.h"
+#include "register/fiscal_year.h"
+#include "register/movement_report.h"
+#include "register/register_columns.h"
+#include "schedule/amount.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/errors.h"
+#include "schedule/field_names.h"
+#include "schedule/memory_list.h"
+#include "schedule/text_scan.h"
 
 namespace depreciation {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <string_view>
 
-#include "amount.h"
-#include "calculate_schedule.h"
-#include "calculation_rules.h"
-#include "errors.h"
-#include "exact_decimal.h"
-#include "field_names.h"
 #include "fuzz_check.h"
-#include "memory_list.h"
+#include "schedule/amount.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/errors.h"
+#include "schedule/exact_decimal.h"
+#include "schedule/field_names.h"
+#include "schedule/memory_list.h"
+#include "schedule/text_scan.h"
 #include "schedule_rules.h"
-#include "text_scan.h"
 
 using namespace depreciation;
 
@@ -87,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto life = IntegerPartAtMost(ReadDecimal(texts[2], kLifeTimeField), 100000);
   expected.purchaseDate = purchase;
   // Past 9999 only a disposal completes the schedule, and then its date is the end.
-  expected.end = AnniversaryIn(purchase, static_cast<int>(std::min<std::uint64_t>(
-                                             static_cast<std::uint64_t>(Year(purchase)) + life, 10000)));
+  expected.end =
+      AnniversaryIn(purchase, static_cast<int>(std::min<std::uint64_t>(
+                                  static_cast<std::uint64_t>(Year(purchase)) + life, 10000)));
   if (!TrimBlanks(rules.disposalDate).empty()) {
     const Date disposal = DateValue(rules.disposalDate, kDisposalDateField);
     if (DateDiffDays(disposal, expected.end) > 0) {
@@ -96,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected.disposed = true;
     }
   }
-  const std::string inputsText = texts[0] + " | " + texts[1] + " | " + texts[2] + " | " +
-                                 texts[3] + " | " + texts[4] + " | " + texts[5] + " | " + texts[6];
+  const std::string inputsText = texts[0] + " | " + texts[1] + " | " + texts[2] + " | " + texts[3] +
+                                 " | " + texts[4] + " | " + texts[5] + " | " + texts[6];
   const std::string rule = BrokenRule(list, expected);
   Check(rule.empty(), "adds up", rule + " for " + inputsText);
   const std::string working =

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "cell_values.h"
 #include "fuzz_check.h"
-#include "io_errors.h"
-#include "workbook_limits.h"
-#include "workbook_reader.h"
+#include "io/io_errors.h"
+#include "sheets/cell_values.h"
+#include "sheets/workbook_limits.h"
+#include "sheets/workbook_reader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "csv/csv_text.h"
 #include "program_run.h"
-#include "text_table.h"
+#include "schedule/errors.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "amount.h"
-#include "csv_reader.h"
+#include "csv/csv_reader.h"
 #include "program_run.h"
+#include "schedule/amount.h"
 
 namespace {
 

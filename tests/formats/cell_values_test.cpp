@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "cell_values.h"
+#include "sheets/cell_values.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "csv_dialect.h"
-#include "decimal_comma.h"
-#include "io_errors.h"
+#include "csv/csv_dialect.h"
+#include "csv/decimal_comma.h"
+#include "io/io_errors.h"
 
 namespace {
 

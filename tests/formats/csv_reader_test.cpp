@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
-#include "csv_reader.h"
+#include "csv/csv_reader.h"
+#include "io/byte_source.h"
 
 namespace {
 

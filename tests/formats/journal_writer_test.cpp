@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "journal_writer.h"
+#include "journal/journal_writer.h"
+#include "schedule/errors.h"
 
 namespace {
 

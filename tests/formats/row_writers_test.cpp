@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "csv_writer.h"
-#include "table_writer.h"
+#include "csv/csv_writer.h"
+#include "table/table_writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "io_errors.h"
-#include "workbook_reader.h"
+#include "io/io_errors.h"
+#include "sheets/workbook_reader.h"
 #include "zip_maker.h"
 
 namespace {

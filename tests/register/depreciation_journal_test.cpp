@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "amount.h"
-#include "depreciation_journal.h"
-#include "fiscal_year.h"
-#include "io_errors.h"
+#include "io/io_errors.h"
+#include "register/depreciation_journal.h"
+#include "register/fiscal_year.h"
+#include "schedule/amount.h"
 
 namespace {
 

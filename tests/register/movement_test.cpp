@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "amount.h"
-#include "asset_movement.h"
-#include "calculate_schedule.h"
-#include "calendar_date.h"
-#include "cents_sum.h"
-#include "errors.h"
-#include "fiscal_year.h"
-#include "memory_list.h"
-#include "movement_groups.h"
+#include "register/asset_movement.h"
+#include "register/cents_sum.h"
+#include "register/fiscal_year.h"
+#include "register/movement_groups.h"
+#include "schedule/amount.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/calendar_date.h"
+#include "schedule/errors.h"
+#include "schedule/memory_list.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "io_errors.h"
-#include "register_columns.h"
+#include "io/io_errors.h"
+#include "register/register_columns.h"
 
 namespace {
 

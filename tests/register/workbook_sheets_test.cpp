@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "output_columns.h"
-#include "output_file.h"
-#include "register_run.h"
-#include "replaced_file.h"
-#include "workbook_writer.h"
+#include "io/output_file.h"
+#include "io/replaced_file.h"
+#include "register/output_columns.h"
+#include "register/register_run.h"
+#include "workbook/workbook_writer.h"
+#include "writers/row_writers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "amount.h"
-#include "register_batch.h"
+#include "register/register_batch.h"
+#include "schedule/amount.h"
 
 namespace {
 

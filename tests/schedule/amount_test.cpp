@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exact amounts: number texts read to the cent, "#,###.00" written, pro rata charges rounded
 // halves away from zero, and the limits.
-#include "amount.h"
+#include "schedule/amount.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <limits>
 #include <string>
 
-#include "errors.h"
-#include "exact_decimal.h"
 #include "expect_error.h"
+#include "schedule/errors.h"
+#include "schedule/exact_decimal.h"
 
 namespace depreciation {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule calculation on an in-memory list: the rows it builds, the errors it raises and
 // what it leaves in the list when it fails.
-#include "calculate_schedule.h"
+#include "schedule/calculate_schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "amount.h"
-#include "errors.h"
 #include "expect_error.h"
-#include "memory_list.h"
 #include "recording_fields.h"
+#include "schedule/amount.h"
+#include "schedule/errors.h"
+#include "schedule/memory_list.h"
 #include "schedule_rules.h"
 
 namespace depreciation {

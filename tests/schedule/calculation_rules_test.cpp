@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "amount.h"
-#include "calculate_schedule.h"
-#include "calculation_rules.h"
-#include "errors.h"
 #include "expect_error.h"
-#include "memory_list.h"
 #include "random_assets.h"
 #include "recording_fields.h"
+#include "schedule/amount.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/errors.h"
+#include "schedule/memory_list.h"
 #include "schedule_rules.h"
 
 namespace depreciation {

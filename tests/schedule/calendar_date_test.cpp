@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dates typed day first, and day counts between dates.
-#include "calendar_date.h"
+#include "schedule/calendar_date.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "errors.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The compact store of row figures gives back every row exactly as it was appended.
-#include "compact_figures.h"
+#include "schedule/compact_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <limits>
 #include <string>
 
-#include "calculate_schedule.h"
-#include "errors.h"
-#include "memory_list.h"
 #include "random_assets.h"
-#include "row_working.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/errors.h"
+#include "schedule/memory_list.h"
+#include "schedule/row_working.h"
 
 namespace depreciation {
 namespace {

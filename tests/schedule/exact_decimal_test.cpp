@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts read as exact decimals.
-#include "exact_decimal.h"
+#include "schedule/exact_decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "errors.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-bit counters: conversion to them, increments and decimal texts.
-#include "int16_conversions.h"
+#include "schedule/int16_conversions.h"
 
 #include <gtest/gtest.h>
 
-#include "errors.h"
 #include "expect_error.h"
+#include "schedule/errors.h"
 
 namespace depreciation {
 namespace {

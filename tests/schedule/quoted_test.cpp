@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typed texts as messages show them.
-#include "errors.h"
+#include "schedule/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "amount.h"
-#include "calculation_rules.h"
-#include "calendar_date.h"
+#include "schedule/amount.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/calendar_date.h"
 #include "schedule_rules.h"
 
 namespace depreciation {
@@ -85,8 +85,9 @@ class RandomAssets {
     }
     if (Between(0, 1) == 0) {
       const Date purchase = DateValue(asset.date, "Purchase Date");
-      const auto disposal = std::chrono::sys_days{purchase} +
-                            std::chrono::days{Between(0, 366 * std::min<std::int64_t>(asset.life + 1, 60))};
+      const auto disposal =
+          std::chrono::sys_days{purchase} +
+          std::chrono::days{Between(0, 366 * std::min<std::int64_t>(asset.life + 1, 60))};
       const Date disposalDate{disposal};
       if (Year(disposalDate) <= kLastYear) asset.rules.disposalDate = DateText(disposalDate);
     }

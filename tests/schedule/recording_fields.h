@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "list_items.h"
+#include "schedule/list_items.h"
 
 namespace depreciation {
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "errors.h"
-#include "int16_conversions.h"
-#include "row_working.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/row_working.h"
 
 namespace depreciation {
 namespace {
@@ -148,7 +148,8 @@ class WorkingParser {
       evaluated.result = Chain(evaluated.amounts, evaluated.wholeNumbers);
       if (Take(", disposed of ")) evaluated.disposedOf = DisposalDate();
       // A whole number in the cap is one more of the working's whole numbers.
-      if (Take(", capped at ")) evaluated.result = Chain(evaluated.capAmounts, evaluated.wholeNumbers);
+      if (Take(", capped at "))
+        evaluated.result = Chain(evaluated.capAmounts, evaluated.wholeNumbers);
       if (!rest_.empty()) Fail("text after the working");
     } catch (const std::invalid_argument& fault) {
       evaluated.fault = fault.what();
@@ -313,8 +314,8 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
     const bool lastRow = finalRow && !schedule.disposed && position > 1;
     std::string text;
     const auto broken = [&](const std::string& what) {
-      return "row " + DecimalText(position) + " (" + cells[0] + "): working \"" + text + "\": " +
-             what;
+      return "row " + DecimalText(position) + " (" + cells[0] + "): working \"" + text +
+             "\": " + what;
     };
     const auto check = [&](const std::string& working, Amount figure,
                            const std::vector<Amount>& operands) -> std::string {
@@ -340,7 +341,8 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
     text = DepreciationWorking(row, working);
     const EvaluatedWorking evaluated = EvaluateWorking(text);
     if (!evaluated.fault.empty()) return broken(evaluated.fault);
-    if (evaluated.result != row.depreciation || ReadAmount(cells[kDepreciation], "") != evaluated.result) {
+    if (evaluated.result != row.depreciation ||
+        ReadAmount(cells[kDepreciation], "") != evaluated.result) {
       return broken("does not come to the Depreciation " + cells[kDepreciation]);
     }
     // Its operands: the row's own cells and the inputs, by the row's kind.
@@ -348,8 +350,9 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
     std::vector<Amount> amounts;
     Whole wholeNumbers;
     const FirstYearConvention convention = expected.firstYear;
-    const bool chargesNothing = disposalRow && (convention == FirstYearConvention::Full ||
-                                                (convention == FirstYearConvention::Half && position == 1));
+    const bool chargesNothing =
+        disposalRow && (convention == FirstYearConvention::Full ||
+                        (convention == FirstYearConvention::Half && position == 1));
     if (lastRow) {
       amounts = {row.broughtForward, schedule.residual};
     } else if (chargesNothing) {
@@ -393,7 +396,8 @@ std::string BrokenWorking(const MemoryList& list, const WorkingExpectation& expe
         evaluated.capAmounts != std::vector<Amount>{row.broughtForward, schedule.residual}) {
       return broken("is not capped at B/F less the residual");
     }
-    if (evaluated.capAmounts.empty() && (working.capped || text.find("capped") != std::string::npos)) {
+    if (evaluated.capAmounts.empty() &&
+        (working.capped || text.find("capped") != std::string::npos)) {
       return broken("was capped without saying so");
     }
   }

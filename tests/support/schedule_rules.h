@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "amount.h"
-#include "calculation_rules.h"
-#include "calendar_date.h"
-#include "memory_list.h"
+#include "schedule/amount.h"
+#include "schedule/calculation_rules.h"
+#include "schedule/calendar_date.h"
+#include "schedule/memory_list.h"
 
 namespace depreciation {
 
@@ -43,8 +43,8 @@ std::string BrokenRule(const MemoryList& list, Amount value);
 // A working text evaluated exactly, as a person checking it would: each `=` is followed by the
 // result so far rounded half away from zero to the cent.
 struct EvaluatedWorking {
-  std::string fault;   // what is wrong with the text; empty when it evaluates
-  Amount result;       // the last result: what the text says the figure is
+  std::string fault;  // what is wrong with the text; empty when it evaluates
+  Amount result;      // the last result: what the text says the figure is
   // The operands in the order written, results after `=` left out.
   std::vector<Amount> amounts;
   std::vector<std::int64_t> wholeNumbers;

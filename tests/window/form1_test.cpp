@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "form1.h"
-#include "form1_layout.h"
-#include "schedule_list_view.h"
+#include "window/form1.h"
+#include "window/form1_layout.h"
+#include "window/schedule_list_view.h"
 
 namespace depreciation {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "calculate_schedule.h"
-#include "compact_rows.h"
-#include "memory_list.h"
-#include "row_working.h"
-#include "schedule_model.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/memory_list.h"
+#include "schedule/row_working.h"
+#include "window/compact_rows.h"
+#include "window/schedule_model.h"
 
 namespace depreciation {
 namespace {

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/beancount_journal.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "journal/journal_text.h"
+#include "schedule/errors.h"
+
+namespace depreciation {
+namespace {
+
+constexpr std::string_view kFormatName = "a beancount journal";
+constexpr std::array<std::string_view, 5> kRootAccounts{"Assets", "Liabilities", "Equity", "Income",
+                                                        "Expenses"};
+constexpr std::size_t kLongestCurrency = 24;
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBeyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+bool IsAccountComponent(std::string_view component) {
+  if (component.empty()) return false;
+  const char first = component.front();
+  if (!IsCapital(first) && !IsDigit(first) && !IsBeyondAscii(first)) return false;
+  return std::all_of(component.begin(), component.end(), [](char c) {
+    return IsCapital(c) || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '-' || IsBeyondAscii(c);
+  });
+}
+
+bool IsCurrency(std::string_view text) {
+  if (text.size() < 2 || text.size() > kLongestCurrency) return false;
+  if (!IsCapital(text.front())) return false;
+  if (!IsCapital(text.back()) && !IsDigit(text.back())) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return IsCapital(c) || IsDigit(c) || c == '\'' || c == '.' || c == '_' || c == '-';
+  });
+}
+
+}  // namespace
+
+BeancountJournal::BeancountJournal(std::string_view currency, std::string_view currencyField)
+    : currency_(currency) {
+  if (currency.empty()) {
+    throw ConversionError(std::string(currencyField) +
+                          " is required for a beancount journal, whose amounts all have one");
+  }
+  if (!IsCurrency(currency)) {
+    RefuseJournalText(currencyField, currency,
+                      "is not a beancount currency (2 to 24 of capitals, digits and ' . _ -, "
+                      "beginning with a capital and ending with a capital or a digit: EUR)");
+  }
+}
+
+void BeancountJournal::CheckName(std::string_view name, std::string_view field) const {
+  RefuseControlCharacters(field, name, kFormatName);
+}
+
+void BeancountJournal::CheckAccount(std::string_view account, std::string_view field) const {
+  RefuseControlCharacters(field, account, kFormatName);
+  const std::size_t colon = account.find(':');
+  const std::string_view root = account.substr(0, colon);
+  bool valid = colon != std::string_view::npos &&
+               std::find(kRootAccounts.begin(), kRootAccounts.end(), root) != kRootAccounts.end();
+  for (std::size_t start = colon; valid && start != std::string_view::npos;) {
+    const std::size_t next = account.find(':', start + 1);
+    valid = IsAccountComponent(account.substr(start + 1, next - start - 1));
+    start = next;
+  }
+  if (!valid) {
+    RefuseJournalText(field, account,
+                      "is not a beancount account (Assets, Liabilities, Equity, Income or "
+                      "Expenses, then components after \":\", each beginning with a capital or a "
+                      "digit and holding letters, digits and \"-\": Expenses:Depreciation)");
+  }
+}
+
+void BeancountJournal::Append(std::string& out, const JournalEntry& entry) const {
+  const std::string amount = PlainAmount(entry.amount);
+  out += IsoDate(entry.date);
+  out += " * \"";
+  for (const char c : entry.description) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += "\"\n  ";
+  out += entry.debitAccount;
+  out += "  ";
+  out += amount;
+  out += ' ';
+  out += currency_;
+  out += "\n  ";
+  out += entry.creditAccount;
+  out += "  -";
+  out += amount;
+  out += ' ';
+  out += currency_;
+  out += "\n\n";
+}
+
+}  // namespace depreciation

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/ledger_journal.h"
+
+#include "journal/journal_text.h"
+
+namespace depreciation {
+namespace {
+
+constexpr std::string_view kFormatName = "a ledger journal";
+
+// Characters that end or change an unquoted commodity in ledger or hledger.
+constexpr std::string_view kQuotedCommodityCharacters = "0123456789 -+.,;:?!*/^&|=<>{}[]()@'";
+
+}  // namespace
+
+LedgerJournal::LedgerJournal(std::string_view commodity, std::string_view commodityField) {
+  if (commodity.empty()) return;
+  RefuseControlCharacters(commodityField, commodity, kFormatName);
+  if (commodity.find('"') != std::string_view::npos) {
+    RefuseJournalText(commodityField, commodity, "holds a quote, which no ledger commodity may");
+  }
+  const bool quoted = commodity.find_first_of(kQuotedCommodityCharacters) != std::string_view::npos;
+  amountSuffix_ = ' ';
+  if (quoted) amountSuffix_ += '"';
+  amountSuffix_ += commodity;
+  if (quoted) amountSuffix_ += '"';
+}
+
+void LedgerJournal::CheckName(std::string_view name, std::string_view field) const {
+  RefuseControlCharacters(field, name, kFormatName);
+  if (name.find(';') != std::string_view::npos) {
+    RefuseJournalText(field, name, "holds \";\", which ends a description in hledger");
+  }
+}
+
+void LedgerJournal::CheckAccount(std::string_view account, std::string_view field) const {
+  RefuseControlCharacters(field, account, kFormatName);
+  const auto refuse = [&](std::string_view why) { RefuseJournalText(field, account, why); };
+  if (account.empty()) refuse("is no account name");
+  if (account.find(';') != std::string_view::npos) refuse("holds \";\", which begins a comment");
+  if (account.find("  ") != std::string_view::npos) {
+    refuse("holds two blanks in a row, which end an account name");
+  }
+  if (account.front() == ' ' || account.back() == ' ') refuse("begins or ends with a blank");
+  if (account.front() == '(' || account.front() == '[' || account.back() == ')' ||
+      account.back() == ']') {
+    refuse("is in brackets, which make a virtual posting");
+  }
+  if (account.front() == '*' || account.front() == '!') {
+    refuse(R"(begins with a status mark ("*" or "!"))");
+  }
+}
+
+void LedgerJournal::Append(std::string& out, const JournalEntry& entry) const {
+  const std::string amount = PlainAmount(entry.amount);
+  out += IsoDate(entry.date);
+  out += ' ';
+  out += entry.description;
+  out += "\n    ";
+  out += entry.debitAccount;
+  out += "  ";
+  out += amount;
+  out += amountSuffix_;
+  out += "\n    ";
+  out += entry.creditAccount;
+  out += "  -";
+  out += amount;
+  out += amountSuffix_;
+  out += "\n\n";
+}
+
+}  // namespace depreciation

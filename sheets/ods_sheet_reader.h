@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An OpenDocument spreadsheet's first table, read as a stream from its content.xml a row at a
+// time: paragraphs as text (joined by line ends, notes left out), office:value as the shortest
+// decimal, office:date-value as dd/mm/yyyy, booleans, times and error values as Other. Repeated
+// rows and cells count as the rows and cells they stand for.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "sheets/sheet_reader.h"
+#include "xml/xml_stream.h"
+#include "zip/zip_archive.h"
+
+namespace depreciation {
+
+// True when the archive's mimetype entry names an OpenDocument spreadsheet.
+bool IsOpenDocumentSpreadsheet(const ZipArchive& archive);
+
+class OdsSheetReader final : public SheetReader, private XmlHandler {
+ public:
+  // `archive` must outlive the reader. UsageError when it has no content to read.
+  explicit OdsSheetReader(const ZipArchive& archive);
+  bool Next(SheetRecord& record) override;
+  const std::string& SheetName() const override { return sheetName_; }
+
+ private:
+  void StartElement(std::string_view name, const XML_Char** attributes) override;
+  void EndElement(std::string_view name) override;
+  void Text(std::string_view text) override;
+  void StartRow(const XML_Char** attributes);
+  void StartCell(const XML_Char** attributes);
+  void EndCell();
+  void EndRow();
+  void AppendToCell(std::string_view text);
+  SheetCell CellValue() const;
+  [[noreturn]] void Fail(const std::string& why) const;
+
+  struct Repeated {
+    SheetRecord record;
+    long count = 1;
+  };
+
+  const ZipArchive& archive_;
+  std::string sheetName_;
+  std::unique_ptr<ByteSource> source_;
+  std::unique_ptr<XmlStream> stream_;
+  std::deque<Repeated> ready_;
+
+  bool inSpreadsheet_ = false;
+  int tableDepth_ = 0;  // 1 inside the first table, more inside a table within it
+  bool inRow_ = false;
+  SheetRecord row_;
+  long nextRow_ = 1;
+  long rowRepeat_ = 1;
+  std::size_t rowTextBytes_ = 0;
+  long column_ = 0;
+  // The cell being read
+  bool inCell_ = false;
+  long cellRepeat_ = 1;
+  std::string valueType_;
+  std::string value_;
+  bool isError_ = false;
+  bool hasFormula_ = false;
+  std::string text_;
+  int paragraphs_ = 0;
+  int paragraphDepth_ = 0;
+  int noteDepth_ = 0;
+};
+
+}  // namespace depreciation

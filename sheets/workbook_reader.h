@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A register's rows from an xlsx or OpenDocument spreadsheet workbook, told apart by what the
+// zip archive holds: the first worksheet, its first row that is not empty as the headings, and
+// each row after them as wide as the headings.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sheets/sheet_reader.h"
+#include "zip/zip_archive.h"
+
+namespace depreciation {
+
+class WorkbookReader {
+ public:
+  // The workbook at `path` or in `bytes` (which must outlive the reader); `name` names it in
+  // messages; more than one of `parsers` reads an xlsx sheet's rows on threads of their own.
+  // UsageError when it is no workbook this program reads, or its parts do not do.
+  static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name,
+                                                  unsigned parsers = 1);
+  static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name,
+                                                   unsigned parsers = 1);
+  // The workbook in the open file `file`, from its start; the reader closes it.
+  static std::unique_ptr<WorkbookReader> OpenStream(std::FILE* file, std::string name,
+                                                    unsigned parsers = 1);
+
+  // The headings first, then each row that is not empty, cut or filled with empty texts to the
+  // headings' width; false after the last. InputError naming the place when the sheet is
+  // malformed or passes a limit.
+  bool Next(SheetRecord& record);
+  const std::string& SheetName() const { return sheet_->SheetName(); }
+
+ private:
+  WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers);
+
+  std::unique_ptr<ZipArchive> archive_;
+  std::unique_ptr<SheetReader> sheet_;
+  std::size_t width_ = 0;
+  bool headingsRead_ = false;
+};
+
+}  // namespace depreciation

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rows of an xlsx worksheet's XML as typed records: shared, inline and rich-text strings as
+// their plain text, formulas as their saved values, numbers as their shortest decimals, numbers
+// under a date format as dates, error values and booleans as Other. Rows that are not empty go
+// to a queue as each ends.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "sheets/sheet_record.h"
+#include "sheets/xlsx_workbook.h"
+#include "xml/xml_stream.h"
+
+namespace depreciation {
+
+class XlsxRows final : public XmlHandler {
+ public:
+  struct Start {
+    bool inSheetData = false;  // the XML begins inside <sheetData>, with its rows
+    long rowBefore = 0;        // the number of the row before the first
+  };
+  // `place` names the sheet in messages ("book.xlsx:Sheet1"); `workbook` must outlive it.
+  XlsxRows(const XlsxWorkbook& workbook, std::string place, std::deque<SheetRecord>& ready,
+           Start start);
+  // The stream to pause as each row ends and to stop after the rows; none reads on.
+  void PauseAfterEachRow(XmlStream& stream) { stream_ = &stream; }
+
+  void StartElement(std::string_view name, const XML_Char** attributes) override;
+  void EndElement(std::string_view name) override;
+  void Text(std::string_view text) override;
+
+ private:
+  void StartRow(const XML_Char** attributes);
+  void StartCell(const XML_Char** attributes);
+  void EndCell();
+  void NoteRowTooLong();
+  SheetCell CellValue() const;
+  [[noreturn]] void Fail(const std::string& why) const;
+
+  const XlsxWorkbook& workbook_;
+  std::string place_;
+  std::deque<SheetRecord>& ready_;
+  XmlStream* stream_ = nullptr;
+
+  enum class Collect { None, Value, InlineText };
+  bool inSheetData_ = false;
+  SheetRecord row_;
+  std::size_t rowTextBytes_ = 0;
+  long nextColumn_ = 0;
+  // The cell being read
+  long column_ = 0;
+  std::string type_;
+  long style_ = 0;
+  bool hasValue_ = false;
+  bool hasFormula_ = false;
+  std::string value_;
+  std::string inlineText_;
+  Collect collect_ = Collect::None;
+  int phonetic_ = 0;
+};
+
+}  // namespace depreciation

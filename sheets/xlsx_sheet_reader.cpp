@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sheets/xlsx_sheet_reader.h"
+
+#include "io/io_errors.h"
+#include "sheets/workbook_limits.h"
+
+namespace depreciation {
+
+XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive, unsigned parsers)
+    : workbook_(ReadXlsxWorkbook(archive)) {
+  try {
+    source_ = archive.Open(workbook_.sheetPath, kMostSheetBytes);
+  } catch (const InputError& error) {
+    throw UsageError(error.what());
+  }
+  const std::string place = archive.Name() + ":" + workbook_.sheetName;
+  const std::string where = "cannot read " + archive.Name() + ": " + workbook_.sheetPath;
+  if (parsers > 1) {
+    parallel_ = std::make_unique<XlsxParallelRows>(*source_, workbook_, place, where, parsers);
+    return;
+  }
+  rows_ = std::make_unique<XlsxRows>(workbook_, place, ready_, XlsxRows::Start{});
+  stream_ = std::make_unique<XmlStream>(*source_, where, *rows_, XmlNames::AsWritten);
+  rows_->PauseAfterEachRow(*stream_);
+}
+
+bool XlsxSheetReader::Next(SheetRecord& record) {
+  if (parallel_) return parallel_->Next(record);
+  while (ready_.empty()) {
+    if (!stream_->Parse()) break;
+  }
+  if (ready_.empty()) return false;
+  std::swap(record, ready_.front());
+  ready_.pop_front();
+  return true;
+}
+
+}  // namespace depreciation

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What one XML token read may hold, so that a crafted document cannot take unbounded memory.
+#pragma once
+
+#include <cstdint>
+
+namespace depreciation {
+
+// The longest XML token (a start tag with its attributes, a run of text between two tags).
+inline constexpr std::uint64_t kMostXmlTokenBytes = std::uint64_t{16} << 20;
+
+}  // namespace depreciation

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A zip archive read through libzip: its entries by name, each read as a stream of its expanded
+// bytes, refused once it passes a size limit or expands beyond kMostExpansionRatio.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "io/byte_source.h"
+#include "zip/zip_library.h"
+
+namespace depreciation {
+
+class ZipArchive {
+ public:
+  // The archive at `path` or held in `bytes` (which must outlive it); `name` names it in
+  // messages. UsageError when it is not a zip archive libzip can read.
+  static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string name);
+  static std::unique_ptr<ZipArchive> OpenBytes(std::string_view bytes, std::string name);
+  // The archive in the open file `file`, from its start; the archive closes it.
+  static std::unique_ptr<ZipArchive> OpenStream(std::FILE* file, std::string name);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  const std::string& Name() const { return name_; }
+  bool Has(const std::string& entry) const;
+
+  // The expanded bytes of `entry`; InputError naming the archive and the entry when it is
+  // missing, encrypted, damaged, larger than `mostBytes` or expands too far.
+  std::unique_ptr<ByteSource> Open(const std::string& entry, std::uint64_t mostBytes) const;
+
+ private:
+  ZipArchive(zip_t* archive, std::string name) : archive_(archive), name_(std::move(name)) {}
+  static std::unique_ptr<ZipArchive> OpenSource(zip_source_t* source, std::string name);
+
+  zip_t* archive_;
+  std::string name_;
+};
+
+// True when `head`, the first bytes of a file, begin a zip archive.
+bool LooksLikeZip(std::string_view head);
+
+}  // namespace depreciation
