@@ -99,7 +99,11 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
 FileDescriptor OpenRegister(const std::string& file, const ClosedAtStart& closed) {
   if (file == "-") return FileDescriptor(closed.input ? -1 : STDIN_FILENO);
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw UsageError("cannot read " + Shown(file) + ": " + std::strerror(errno));
+  if (descriptor < 0) {
+    InputError error("cannot read " + Shown(file) + ": " + std::strerror(errno));
+    error.NoteBeforeAnyOutput();
+    throw error;
+  }
   return FileDescriptor(descriptor);
 }
 
@@ -239,8 +243,13 @@ int RunCommandLine(int argc, char** argv) {
     Report(errors, error.what());
     return kUsageError;
   } catch (const InputError& error) {
+    // A register whose headings cannot be read is one the run cannot work from, as a usage
+    // error is: nothing has been written.
     Report(errors, error.what());
-    return kFailedRun;
+    return error.BeforeAnyOutput() ? kUsageError : kFailedRun;
+  } catch (const ResourceError& error) {
+    Report(errors, error.what());
+    return error.BeforeAnyOutput() ? kUsageError : kFailedRun;
   } catch (const OutputError& error) {
     Report(errors, error.what());
     return kFailedRun;

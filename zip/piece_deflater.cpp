@@ -53,8 +53,8 @@ void PieceDeflater::Run(Slot& slot) const {
     std::exception_ptr failure;
     try {
       if (!ready) {
-        if (zlib.DeflateInit(stream, level_) != Z_OK) {
-          throw std::bad_alloc();
+        if (const int result = zlib.DeflateInit(stream, level_); result != Z_OK) {
+          ThrowZlibFailure(result, stream, "cannot deflate the workbook's rows");
         }
         ready = true;
       } else if (zlib.reset(&stream) != Z_OK) {
