@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/output_names.h"
+#include "cli/signal_policy.h"
 #include "cli/standard_descriptors.h"
 #include "io/file_descriptor.h"
-#include "io/file_size_limit.h"
 #include "io/io_errors.h"
 #include "io/output_file.h"
 #include "io/replaced_file.h"
@@ -56,17 +57,23 @@ void Report(const Output& errors, std::string_view message) {
 // A file name as messages show it: control characters escaped, never obeyed by a terminal.
 std::string Shown(std::string_view name) { return EscapeControls(name, KeptControls::None); }
 
-// The workbook's file, checked and its temporary file made before anything is read.
-void OpenWorkbookFile(const CommandLine& line, int inputDescriptor,
-                      std::optional<ReplacedFile>& file) {
-  if (line.format == OutputFormat::Workbook) {
-    file.emplace(line.output, Shown(line.output), inputDescriptor);
+// The --output file, checked and the file it is written into made before anything is read.
+void OpenOutputFile(const CommandLine& line, int inputDescriptor,
+                    std::optional<ReplacedFile>& file) {
+  const bool journal = line.action == CommandLine::Action::Journal;
+  if (line.output.empty() || (!journal && line.format != OutputFormat::Workbook)) return;
+  file.emplace(line.output, Shown(line.output), inputDescriptor,
+               journal ? JournalNames() : WorkbookNames());
+  if (!journal && file->IsStream() && ::isatty(file->Descriptor()) == 1) {
+    file.reset();
+    throw UsageError("--output: " + Shown(line.output) +
+                     " is a terminal; a workbook is not written to a terminal");
   }
 }
 
 int RunSchedule(const CommandLine& line, const Streams& streams) {
   std::optional<ReplacedFile> workbook;
-  OpenWorkbookFile(line, -1, workbook);
+  OpenOutputFile(line, -1, workbook);
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
   std::optional<std::string> failure;
@@ -133,7 +140,7 @@ struct RegisterInput {
     if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
       settings.reading.seekableDescriptor = descriptor.Get();
     }
-    OpenWorkbookFile(line, descriptor.Get(), workbook);
+    OpenOutputFile(line, descriptor.Get(), workbook);
   }
   const ReplacedFile* Workbook() const { return workbook ? &*workbook : nullptr; }
 
@@ -144,7 +151,8 @@ struct RegisterInput {
 
 // The run's exit status from its summary, told on the error stream; a workbook is committed
 // only for a complete run.
-int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInput& input) {
+int StatusOf(const RegisterSummary& summary, const CommandLine& line, const Streams& streams,
+             RegisterInput& input) {
   int status = kSuccess;
   if (summary.totalProblem) {
     Report(streams.errors, *summary.totalProblem);
@@ -158,6 +166,11 @@ int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInp
   if (std::optional<ReplacedFile>& workbook = input.workbook) {
     if (status == kSuccess) {
       workbook->Commit();
+    } else if (workbook->IsStream()) {
+      // Written as it went, as standard output is.
+    } else if (line.action == CommandLine::Action::Journal) {
+      // A journal imported in part would be worse than none.
+      Report(streams.errors, workbook->Name() + " is left as it was");
     } else if (summary.assets > summary.failed) {
       // A workbook under the name asked for always means a complete run.
       const std::string incomplete = workbook->SetAside();
@@ -177,7 +190,7 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   const auto writer =
       MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
   const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
-  return StatusOf(summary, streams, input);
+  return StatusOf(summary, line, streams, input);
 }
 
 int RunReportCommand(const CommandLine& line, const Streams& streams) {
@@ -187,7 +200,7 @@ int RunReportCommand(const CommandLine& line, const Streams& streams) {
   RegisterInput input(line, streams, settings);
   const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
                                                     streams.out, input.Workbook(), streams.errors);
-  return StatusOf(summary, streams, input);
+  return StatusOf(summary, line, streams, input);
 }
 
 int RunJournalCommand(const CommandLine& line, const Streams& streams) {
@@ -197,9 +210,12 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
   RegisterInput input(line, streams, settings);
+  std::optional<OutputFile> file;
+  if (input.workbook) file.emplace(input.workbook->Descriptor(), input.workbook->Name());
   const RegisterSummary summary =
-      RunJournal(input.source, settings, year, *writer, line.accounts, streams.out, streams.errors);
-  return StatusOf(summary, streams, input);
+      RunJournal(input.source, settings, year, *writer, line.accounts,
+                 file ? static_cast<const Output&>(*file) : streams.out, streams.errors);
+  return StatusOf(summary, line, streams, input);
 }
 
 int Run(const CommandLine& line, const Streams& streams) {
@@ -228,12 +244,12 @@ int Run(const CommandLine& line, const Streams& streams) {
 int RunCommandLine(int argc, char** argv) {
   // Before any file is opened: a closed standard descriptor must not lend its number to one.
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
-  // A file past the size limit fails its write, which is told and cleaned up, rather than
-  // ending the run on the spot.
-  CatchFileSizeLimit();
+  InstallSignalPolicy();
   // Output to a standard output that was closed fails, as it did before /dev/null stood in.
   const OutputFile out(closed.output ? -1 : STDOUT_FILENO, "standard output");
-  const OutputFile errorFile(STDERR_FILENO, "standard error");
+  // A standard error closed early (`2>&1 | head -1`) fails its writes, which are given up; it
+  // never ends the run as standard output's closed pipe does.
+  const OutputFile errorFile(STDERR_FILENO, "standard error", ClosedPipe::OnlyFails);
   const MessageOutput errors(errorFile);
   const Streams streams{out, errors, closed};
   // Each kind of failure has its exit status here, and only here.

@@ -76,16 +76,13 @@ void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece)
   if (stream.avail_in != 0) throw std::length_error("a piece was not deflated whole");
 }
 
-ZipOutput::ZipOutput(const std::string& path, std::string name)
-    : zlib_(ZlibLibrary::Get()), name_(std::move(name)) {
-  descriptor_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (descriptor_ < 0) Failed(errno);
+ZipOutput::ZipOutput(int descriptor, std::string name)
+    : zlib_(ZlibLibrary::Get()), name_(std::move(name)), descriptor_(descriptor) {
   buffer_.reserve(kBufferBytes);
 }
 
 ZipOutput::~ZipOutput() {
   if (deflating_) zlib_.end(&stream_);
-  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 void ZipOutput::Failed(int error) const {
@@ -236,9 +233,6 @@ void ZipOutput::Close() {
   Add16(directory, 0);
   Put(directory);
   Flush();
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (::close(descriptor) != 0) Failed(errno);
 }
 
 }  // namespace depreciation

@@ -36,9 +36,8 @@ std::string ZlibWords(int result, const z_stream& stream);
 
 class ZipOutput {
  public:
-  // Writes into `path`, made empty first; `name` is how messages name it. OutputError when it
-  // cannot be opened.
-  ZipOutput(const std::string& path, std::string name);
+  // Writes into `descriptor` from where it stands (it stays open); `name` is how messages name it.
+  ZipOutput(int descriptor, std::string name);
   ~ZipOutput();
   ZipOutput(const ZipOutput&) = delete;
   ZipOutput& operator=(const ZipOutput&) = delete;

@@ -429,14 +429,20 @@ const fs::path& MillionAssetRegister() {
   return path;
 }
 
-// Waits until the run has made its temporary file, then a little longer, while the rows go in.
-void AfterTheWorkbookHasBegun(const fs::path& folder) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    const std::vector<std::string> names = Entries(folder);
-    if (std::any_of(names.begin(), names.end(),
-                    [](const std::string& name) { return name.starts_with(".xlsx-"); })) {
-      break;
-    }
+// Whether the process has a file in `folder` open: named, or nameless ("FOLDER/#123 (deleted)").
+bool HasFileOpenIn(pid_t pid, const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().starts_with(folder.string() + "/")) return true;
+  }
+  return false;
+}
+
+// Waits until the run has made the file its workbook goes into, then a little longer, while the
+// rows go in.
+void AfterTheWorkbookHasBegun(pid_t pid, const fs::path& folder) {
+  for (int tries = 0; tries < 1000 && !HasFileOpenIn(pid, folder); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -446,13 +452,14 @@ TEST(Signals, ARunEndedBySignalLeavesNoTemporaryFile) {
   const struct {
     const char* what;
     int signal;
-  } cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  } cases[] = {{"SIGINT", SIGINT},   {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
+               {"SIGKILL", SIGKILL}, {"SIGUSR1", SIGUSR1}, {"SIGALRM", SIGALRM}};
   for (const auto& test : cases) {
     const ScratchFolder scratch;
     WriteWholeFile(scratch.Path() / "book.xlsx", kOlderWorkbook);
     ProgramSetup setup;
     setup.whileRunning = [&](pid_t pid) {
-      AfterTheWorkbookHasBegun(scratch.Path());
+      AfterTheWorkbookHasBegun(pid, scratch.Path());
       kill(pid, test.signal);
     };
     const ProgramRun run =

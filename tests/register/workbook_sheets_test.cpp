@@ -67,7 +67,7 @@ std::string WorkbookOf(const std::string& reg, std::optional<int> year, std::siz
   const ScratchFolder scratch;
   const std::string path = (scratch.Path() / "book.xlsx").string();
   {
-    ReplacedFile file(path, "book.xlsx", -1);
+    ReplacedFile file(path, "book.xlsx", -1, {".xlsx-XXXXXX", ".incomplete.xlsx", "", 0, nullptr});
     const std::vector<Column> columns = ScheduleOutputColumns(true);
     WorkbookWriter writer(columns, file, rowsPerSheet);
     TextByteSource input(reg);
