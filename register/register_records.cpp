@@ -112,6 +112,12 @@ int NamelessFile(const std::string& folder) {
   return made;
 }
 
+std::string SizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMebibyte = std::uint64_t{1} << 20;
+  if (bytes >= kMebibyte) return std::to_string(bytes / kMebibyte) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // A workbook on standard input is copied to a file in TMPDIR first, once its first bytes say it
 // is a zip archive (a zip archive's directory is at its end); no further than the largest
 // archive the workbook limits let through.
@@ -149,8 +155,8 @@ std::FILE* WorkbookFile(LookaheadSource& input, const RegisterReading& reading) 
       if (copied > reading.mostSpooledBytes) {
         throw ResourceError("cannot read " + reading.fileName +
                             ": a workbook on standard input of more than " +
-                            std::to_string(reading.mostSpooledBytes >> 20) +
-                            " MiB, more than the parts this program reads of one can fill");
+                            SizeText(reading.mostSpooledBytes) +
+                            ", more than the parts this program reads of one can fill");
       }
       if (std::fwrite(buffer.data(), 1, got, file) != got) throw cannotKeep();
     }
