@@ -58,13 +58,20 @@ void Report(const Output& errors, std::string_view message) {
 std::string Shown(std::string_view name) { return EscapeControls(name, KeptControls::None); }
 
 // The --output file, checked and the file it is written into made before anything is read.
-void OpenOutputFile(const CommandLine& line, int inputDescriptor,
+void OpenOutputFile(const CommandLine& line, int inputDescriptor, const ClosedAtStart& closed,
                     std::optional<ReplacedFile>& file) {
   const bool journal = line.action == CommandLine::Action::Journal;
   if (line.output.empty() || (!journal && line.format != OutputFormat::Workbook)) return;
   file.emplace(line.output, Shown(line.output), inputDescriptor,
                journal ? JournalNames() : WorkbookNames());
-  if (!journal && file->IsStream() && ::isatty(file->Descriptor()) == 1) {
+  const int descriptor = file->Descriptor();
+  if (file->IsStream() && ((descriptor == STDOUT_FILENO && closed.output) ||
+                           (descriptor == STDERR_FILENO && closed.errors))) {
+    // It stands on /dev/null: the output fails, as a write to it would have.
+    file.reset();
+    throw OutputError("cannot write to " + Shown(line.output) + ": " + std::strerror(EBADF));
+  }
+  if (!journal && file->IsStream() && ::isatty(descriptor) == 1) {
     file.reset();
     throw UsageError("--output: " + Shown(line.output) +
                      " is a terminal; a workbook is not written to a terminal");
@@ -73,7 +80,7 @@ void OpenOutputFile(const CommandLine& line, int inputDescriptor,
 
 int RunSchedule(const CommandLine& line, const Streams& streams) {
   std::optional<ReplacedFile> workbook;
-  OpenOutputFile(line, -1, workbook);
+  OpenOutputFile(line, -1, streams.closed, workbook);
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
   std::optional<std::string> failure;
@@ -140,7 +147,7 @@ struct RegisterInput {
     if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
       settings.reading.seekableDescriptor = descriptor.Get();
     }
-    OpenOutputFile(line, descriptor.Get(), workbook);
+    OpenOutputFile(line, descriptor.Get(), streams.closed, workbook);
   }
   const ReplacedFile* Workbook() const { return workbook ? &*workbook : nullptr; }
 

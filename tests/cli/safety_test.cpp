@@ -406,6 +406,12 @@ TEST(OutputSafety, DescriptorNamesAreTheDescriptorsTheyName) {
   EXPECT_EQ(failed.run.status, 1);
   EXPECT_TRUE(failed.piped.starts_with("PK\x03\x04"));
   EXPECT_EQ(LastLine(failed.run.err), kPrefix + "1 of 2 assets failed");
+  // A standard output closed at the start fails as a write to it, though /dev/null stands in.
+  const ProgramRun closed =
+      RunProgram({"journal", "-", "--year", "2004", "--output", "/dev/stdout"}, kGoodRegister,
+                 {StandardOutput::Kind::Closed, ""});
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, kPrefix + "cannot write to /dev/stdout: Bad file descriptor\n");
 }
 
 TEST(OutputSafety, AJournalGoesToItsFileOnlyFromACompleteRun) {
