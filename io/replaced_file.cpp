@@ -181,7 +181,7 @@ ReplacedFile::ReplacedFile(const std::string& path, std::string name, int inputD
   folder_ = FolderOf(target_);
   // Nameless until it is complete, so that no signal, KILL included, leaves it behind; linked
   // into place through /proc, which most systems have.
-  if (::access("/proc/self/fd", X_OK) == 0) {
+  if (names_.namelessWhereItCan && ::access("/proc/self/fd", X_OK) == 0) {
     descriptor_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (descriptor_ >= 0) return;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {

@@ -25,6 +25,9 @@ struct ReplacementNames {
   int shortIncompleteSuffix = 0;
   // Whether the open file at that name is one the program wrote and may replace.
   std::function<bool(int descriptor)> mayReplaceIncomplete;
+  // Whether the file is written nameless where the file system allows; off, it always has the
+  // temporary name, as on a file system without nameless files.
+  bool namelessWhereItCan = true;
 };
 
 class ReplacedFile {
