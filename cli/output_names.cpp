@@ -13,7 +13,7 @@ ReplacementNames WorkbookNames() {
   return {".xlsx-XXXXXX", ".incomplete.xlsx", "incomplete-XXXXXX.xlsx", 5, IsWorkbookWeWrite};
 }
 
-ReplacementNames JournalNames() { return {".journal-XXXXXX", "", "", 0, nullptr}; }
+ReplacementNames JournalNames() { return {".journal-XXXXXX", "", "", 0, nullptr, true, "journal"}; }
 
 bool IsWorkbookWeWrite(int descriptor) {
   // A zip local header (30 bytes, the name's length at 26) and the first part's name.

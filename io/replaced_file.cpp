@@ -154,8 +154,8 @@ ReplacedFile::ReplacedFile(const std::string& path, std::string name, int inputD
     struct stat status {};
     if (haveInput_ && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
         status.st_dev == inputDevice_ && status.st_ino == inputInode_) {
-      throw UsageError("--output: " + name_ +
-                       " is the register being read; the workbook needs a file of its own");
+      throw UsageError("--output: " + name_ + " is the register being read; the " + names_.what +
+                       " needs a file of its own");
     }
     stream_ = true;
     descriptor_ = descriptor;
@@ -165,12 +165,12 @@ ReplacedFile::ReplacedFile(const std::string& path, std::string name, int inputD
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
-      throw UsageError("--output: " + name_ + " is " + KindOfFile(existing.st_mode) +
-                       ", not a workbook to replace");
+      throw UsageError("--output: " + name_ + " is " + KindOfFile(existing.st_mode) + ", not a " +
+                       names_.what + " to replace");
     }
     if (haveInput_ && existing.st_dev == inputDevice_ && existing.st_ino == inputInode_) {
-      throw UsageError("--output: " + name_ +
-                       " is the register being read; the workbook needs a file of its own");
+      throw UsageError("--output: " + name_ + " is the register being read; the " + names_.what +
+                       " needs a file of its own");
     }
     // As the shell and cp refuse to overwrite it, whoever runs them.
     if ((existing.st_mode & S_IWUSR) == 0) {
@@ -295,7 +295,7 @@ std::string ReplacedFile::SetAside() {
     if (error == 0) return incomplete;
     if (error != ENAMETOOLONG) {
       Discard();
-      throw OutputError("cannot keep the incomplete workbook as " + incomplete + ": " +
+      throw OutputError("cannot keep the incomplete " + names_.what + " as " + incomplete + ": " +
                         Cause(error));
     }
   }
@@ -305,13 +305,15 @@ std::string ReplacedFile::SetAside() {
   if (placeholder < 0) {
     const int error = errno;
     Discard();
-    throw OutputError("cannot keep the incomplete workbook as " + fallback + ": " + Cause(error));
+    throw OutputError("cannot keep the incomplete " + names_.what + " as " + fallback + ": " +
+                      Cause(error));
   }
   ::close(placeholder);
   if (const int error = PutInPlace(fallback, true); error != 0) {
     ::unlink(fallback.c_str());
     Discard();
-    throw OutputError("cannot keep the incomplete workbook as " + fallback + ": " + Cause(error));
+    throw OutputError("cannot keep the incomplete " + names_.what + " as " + fallback + ": " +
+                      Cause(error));
   }
   return fallback;
 }

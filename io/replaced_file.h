@@ -28,6 +28,8 @@ struct ReplacementNames {
   // Whether the file is written nameless where the file system allows; off, it always has the
   // temporary name, as on a file system without nameless files.
   bool namelessWhereItCan = true;
+  // What the file is, for messages ("workbook").
+  std::string what = "workbook";
 };
 
 class ReplacedFile {
