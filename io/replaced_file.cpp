@@ -276,7 +276,7 @@ std::string ReplacedFile::SetAside() {
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
   const std::string prefix =
       folder_ == "." && target_.find('/') == std::string::npos ? "" : folder_ + "/";
-  const std::string incomplete = prefix + stem + names_.incompleteSuffix;
+  std::string incomplete = prefix + stem + names_.incompleteSuffix;
   bool usable = stem.size() + names_.incompleteSuffix.size() <= kLongestFileName;
   struct stat existing {};
   if (usable && ::lstat(incomplete.c_str(), &existing) == 0) {
