@@ -2,10 +2,13 @@
 #include "zip/piece_deflater.h"
 
 #include <algorithm>
-#include <new>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <utility>
 
+#include "io/io_errors.h"
+#include "zip/zip_output.h"
 #include "zip/zlib_library.h"
 
 namespace depreciation {
@@ -16,17 +19,25 @@ PieceDeflater::PieceDeflater(std::size_t threads, int level) : level_(level) {
   }
   try {
     for (auto& slot : slots_) slot->thread = std::thread([this, &slot] { Run(*slot); });
+  } catch (const std::system_error& error) {
+    StopStarted();
+    throw ResourceError(std::string("cannot start the threads that deflate the workbook's rows: ") +
+                        error.what());
   } catch (...) {
-    for (auto& slot : slots_) {
-      if (!slot->thread.joinable()) continue;
-      {
-        const std::lock_guard lock(slot->mutex);
-        slot->stopping = true;
-      }
-      slot->changed.notify_one();
-      slot->thread.join();
-    }
+    StopStarted();
     throw;
+  }
+}
+
+void PieceDeflater::StopStarted() {
+  for (auto& slot : slots_) {
+    if (!slot->thread.joinable()) continue;
+    {
+      const std::lock_guard lock(slot->mutex);
+      slot->stopping = true;
+    }
+    slot->changed.notify_one();
+    slot->thread.join();
   }
 }
 
