@@ -138,7 +138,7 @@ RegisterSettings SettingsOf(const CommandLine& line) {
 }
 
 // The register's file, open for the run (a regular file is read as a workbook in place), and
-// the workbook's file, checked and its temporary file made before anything is read.
+// the --output file, checked and the file it is written into made before anything is read.
 struct RegisterInput {
   RegisterInput(const CommandLine& line, const Streams& streams, RegisterSettings& settings)
       : descriptor(OpenRegister(line.registerFile, streams.closed)),
@@ -147,17 +147,17 @@ struct RegisterInput {
     if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
       settings.reading.seekableDescriptor = descriptor.Get();
     }
-    OpenOutputFile(line, descriptor.Get(), streams.closed, workbook);
+    OpenOutputFile(line, descriptor.Get(), streams.closed, output);
   }
-  const ReplacedFile* Workbook() const { return workbook ? &*workbook : nullptr; }
+  const ReplacedFile* Workbook() const { return output ? &*output : nullptr; }
 
   FileDescriptor descriptor;
   FileByteSource source;
-  std::optional<ReplacedFile> workbook;
+  std::optional<ReplacedFile> output;  // a workbook or journal
 };
 
-// The run's exit status from its summary, told on the error stream; a workbook is committed
-// only for a complete run.
+// The run's exit status from its summary, told on the error stream; an --output file is
+// committed only for a complete run.
 int StatusOf(const RegisterSummary& summary, const CommandLine& line, const Streams& streams,
              RegisterInput& input) {
   int status = kSuccess;
@@ -170,21 +170,21 @@ int StatusOf(const RegisterSummary& summary, const CommandLine& line, const Stre
            Count(summary.failed) + " of " + Count(summary.assets) + " assets failed");
     status = kFailedRun;
   }
-  if (std::optional<ReplacedFile>& workbook = input.workbook) {
+  if (std::optional<ReplacedFile>& file = input.output) {
     if (status == kSuccess) {
-      workbook->Commit();
-    } else if (workbook->IsStream()) {
+      file->Commit();
+    } else if (file->IsStream()) {
       // Written as it went, as standard output is.
     } else if (line.action == CommandLine::Action::Journal) {
       // A journal imported in part would be worse than none.
-      Report(streams.errors, workbook->Name() + " is left as it was");
+      Report(streams.errors, file->Name() + " is left as it was");
     } else if (summary.assets > summary.failed) {
       // A workbook under the name asked for always means a complete run.
-      const std::string incomplete = workbook->SetAside();
+      const std::string incomplete = file->SetAside();
       Report(streams.errors, "the assets that did not fail (" +
                                  Count(summary.assets - summary.failed) + " of " +
                                  Count(summary.assets) + ") are in " + Shown(incomplete) + "; " +
-                                 workbook->Name() + " is left as it was");
+                                 file->Name() + " is left as it was");
     }
   }
   return status;
@@ -218,7 +218,7 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
   RegisterInput input(line, streams, settings);
   std::optional<OutputFile> file;
-  if (input.workbook) file.emplace(input.workbook->Descriptor(), input.workbook->Name());
+  if (input.output) file.emplace(input.output->Descriptor(), input.output->Name());
   const RegisterSummary summary =
       RunJournal(input.source, settings, year, *writer, line.accounts,
                  file ? static_cast<const Output&>(*file) : streams.out, streams.errors);
