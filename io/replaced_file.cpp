@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "io/io_errors.h"
 
@@ -182,7 +183,7 @@ ReplacedFile::ReplacedFile(const std::string& path, std::string name, int inputD
   // Nameless until it is complete, so that no signal, KILL included, leaves it behind; linked
   // into place through /proc, which most systems have.
   if (names_.namelessWhereItCan && ::access("/proc/self/fd", X_OK) == 0) {
-    descriptor_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    descriptor_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (descriptor_ >= 0) return;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       throw OutputError("cannot write " + name_ + ": " + Cause(errno));
@@ -220,6 +221,47 @@ int ReplacedFile::LinkInto(const std::string& destination) const {
   return error;
 }
 
+int ReplacedFile::NameUnderTemporary(const std::string& folder, mode_t mode,
+                                     std::string& temporary) {
+  int error = EEXIST;
+  for (int attempt = 0; error == EEXIST && attempt < kMostNameTries; ++attempt) {
+    temporary = FreshName(folder + "/" + names_.temporary);
+    error = LinkInto(temporary);
+  }
+  if (error == 0) Arm(temporary);  // complete, but not where it belongs yet
+  if (error == 0 || error == EEXIST) return error;
+  // Where the system does not link a nameless file, a copy of it under the temporary name.
+  temporary = folder + "/" + names_.temporary;
+  const int copy = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (copy < 0) return errno;
+  Arm(temporary);
+  std::vector<char> buffer(std::size_t{1} << 20);
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t got = ::pread(descriptor_, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error = got < 0 ? errno : 0;
+      break;
+    }
+    for (ssize_t done = 0; done < got && error == 0;) {
+      const ssize_t wrote =
+          ::write(copy, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (wrote < 0 && errno != EINTR) error = errno;
+      if (wrote > 0) done += wrote;
+    }
+    if (error != 0) break;
+    offset += got;
+  }
+  if (error == 0 && ::fchmod(copy, mode) != 0) error = errno;
+  if (::close(copy) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    Disarm();
+  }
+  return error;
+}
+
 int ReplacedFile::PutInPlace(const std::string& destination, bool replace) {
   struct stat existing {};
   mode_t mode = NewFileMode();
@@ -238,21 +280,17 @@ int ReplacedFile::PutInPlace(const std::string& destination, bool replace) {
     if (::rename(temporaryPath_.c_str(), destination.c_str()) != 0) return errno;
   } else {
     int error = replace ? EEXIST : LinkInto(destination);
-    if (error == EEXIST) {
-      // Linked under a fresh short name, complete by now, then renamed over the destination.
+    if (error != 0) {
+      // Under a fresh short name, complete by now, then renamed over the destination.
       std::string temporary;
-      for (int attempt = 0; error == EEXIST && attempt < kMostNameTries; ++attempt) {
-        temporary = FreshName(FolderOf(destination) + "/" + names_.temporary);
-        error = LinkInto(temporary);
-      }
+      error = NameUnderTemporary(FolderOf(destination), mode, temporary);
       if (error != 0) return error;
       if (::rename(temporary.c_str(), destination.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
+        Disarm();
         return error;
       }
-    } else if (error != 0) {
-      return error;
     }
   }
   Disarm();

@@ -67,6 +67,9 @@ class ReplacedFile {
   // file is there already), or the errno of the step that failed.
   int PutInPlace(const std::string& destination, bool replace);
   int LinkInto(const std::string& destination) const;
+  // 0 once the written file also has a fresh temporary name in `folder` (linked, or copied with
+  // `mode` where the system links no nameless file), put in `temporary`; or the errno.
+  int NameUnderTemporary(const std::string& folder, mode_t mode, std::string& temporary);
   void Discard() noexcept;
 
   std::string name_;
