@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <new>
 
 #include "io/io_errors.h"
 #include "xml/xml_limits.h"
