@@ -75,18 +75,10 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive) {
 
 OdsSheetReader::OdsSheetReader(const ZipArchive& archive) : archive_(archive) {
   const std::string entry(kContentEntry);
-  try {
-    source_ = archive_.Open(entry, kMostSheetBytes);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
+  source_ = archive_.Open(entry, kMostSheetBytes);
   stream_ = std::make_unique<XmlStream>(*source_, "cannot read " + archive_.Name() + ": " + entry,
                                         static_cast<XmlHandler&>(*this));
-  try {
-    stream_->Parse();
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
+  stream_->Parse();
 }
 
 bool OdsSheetReader::Next(SheetRecord& record) {

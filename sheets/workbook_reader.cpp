@@ -9,17 +9,13 @@ namespace depreciation {
 
 WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers)
     : archive_(std::move(archive)) {
-  try {
-    if (IsXlsxPackage(*archive_)) {
-      sheet_ = std::make_unique<XlsxSheetReader>(*archive_, parsers);
-    } else if (IsOpenDocumentSpreadsheet(*archive_)) {
-      sheet_ = std::make_unique<OdsSheetReader>(*archive_);
-    }
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
+  if (IsXlsxPackage(*archive_)) {
+    sheet_ = std::make_unique<XlsxSheetReader>(*archive_, parsers);
+  } else if (IsOpenDocumentSpreadsheet(*archive_)) {
+    sheet_ = std::make_unique<OdsSheetReader>(*archive_);
   }
   if (sheet_ == nullptr) {
-    throw UsageError("cannot read " + archive_->Name() +
+    throw InputError("cannot read " + archive_->Name() +
                      ": a zip archive that holds no xlsx or OpenDocument spreadsheet workbook");
   }
 }

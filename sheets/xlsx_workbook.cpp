@@ -250,12 +250,12 @@ XlsxWorkbook ReadParts(const ZipArchive& archive) {
   const auto workbookPart = TargetOfType(package, "", "/officeDocument");
   const std::string where = "cannot read " + archive.Name() + ": ";
   if (!workbookPart || !archive.Has(*workbookPart)) {
-    throw UsageError(where + "an Office Open XML package without its main document");
+    throw InputError(where + "an Office Open XML package without its main document");
   }
   WorkbookHandler workbookHandler;
   ParseWholePart(archive, *workbookPart, workbookHandler);
   if (!workbookHandler.isWorkbook) {
-    throw UsageError(where + "an Office Open XML document that is not a workbook");
+    throw InputError(where + "an Office Open XML document that is not a workbook");
   }
   const auto relationships = ReadRelationships(archive, RelationshipsPartOf(*workbookPart));
 
@@ -268,7 +268,7 @@ XlsxWorkbook ReadParts(const ZipArchive& archive) {
     workbook.sheetPath = ResolvePartName(*workbookPart, found->second.target);
     break;
   }
-  if (workbook.sheetPath.empty()) throw UsageError(where + "the workbook has no worksheet");
+  if (workbook.sheetPath.empty()) throw InputError(where + "the workbook has no worksheet");
 
   if (const auto styles = TargetOfType(relationships, *workbookPart, "/styles");
       styles && archive.Has(*styles)) {
@@ -294,12 +294,6 @@ bool IsXlsxPackage(const ZipArchive& archive) {
   return archive.Has(std::string(kPackageRelationships));
 }
 
-XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive) {
-  try {
-    return ReadParts(archive);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
-}
+XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive) { return ReadParts(archive); }
 
 }  // namespace depreciation

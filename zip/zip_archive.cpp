@@ -49,9 +49,9 @@ class ZipEntrySource final : public ByteSource {
 // few dozen entries.
 void RefuseManyEntries(std::optional<std::uint64_t> count, const std::string& name) {
   if (count && *count > kMostZipEntries) {
-    throw UsageError("cannot read " + name + ": a zip archive of " + std::to_string(*count) +
-                     " entries, more than the " + std::to_string(kMostZipEntries) +
-                     " this program reads of one");
+    throw ResourceError("cannot read " + name + ": a zip archive of " + std::to_string(*count) +
+                        " entries, more than the " + std::to_string(kMostZipEntries) +
+                        " this program reads of one");
   }
 }
 
@@ -70,7 +70,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::st
     library.sourceFree(source);
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
-    throw UsageError("cannot read " + name + ": not a zip archive this program can read (" +
+    throw InputError("cannot read " + name + ": not a zip archive this program can read (" +
                      message + ")");
   }
   library.errorFini(&error);
@@ -90,7 +90,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
   if (source == nullptr) {
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
-    throw UsageError("cannot read " + name + ": " + message);
+    throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
   return OpenSource(source, std::move(name));
@@ -111,7 +111,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string 
     std::fclose(file);
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
-    throw UsageError("cannot read " + name + ": " + message);
+    throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
   return OpenSource(source, std::move(name));
@@ -124,7 +124,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::s
   library.errorInit(&error);
   zip_source_t* source = library.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
   library.errorFini(&error);
-  if (source == nullptr) throw UsageError("cannot read " + name + ": out of memory");
+  if (source == nullptr) throw ResourceError("cannot read " + name + ": out of memory");
   return OpenSource(source, std::move(name));
 }
 

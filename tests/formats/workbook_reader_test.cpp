@@ -42,6 +42,8 @@ std::string Refusal(const std::string& archive) {
     return std::string("usage: ") + error.what();
   } catch (const InputError& error) {
     return std::string("input: ") + error.what();
+  } catch (const ResourceError& error) {
+    return std::string("resource: ") + error.what();
   }
   return {};
 }
@@ -393,6 +395,8 @@ Reading ReadWith(const std::string& archive, unsigned parsers) {
     reading.error = error.what();
   } catch (const UsageError& error) {
     reading.error = std::string("usage: ") + error.what();
+  } catch (const ResourceError& error) {
+    reading.error = std::string("resource: ") + error.what();
   }
   return reading;
 }
@@ -512,20 +516,20 @@ TEST(WorkbookReader, RefusedWithAMessage) {
   };
   const std::vector<Case> cases = {
       {"too many entries", MakeZip(manyEntries),
-       "usage: cannot read book: a zip archive of 70006 entries, more than the 10000 this "
+       "resource: cannot read book: a zip archive of 70006 entries, more than the 10000 this "
        "program reads of one"},
-      {"not a zip archive", "Asset,Value\n", "usage: cannot read book: not a zip archive"},
+      {"not a zip archive", "Asset,Value\n", "input: cannot read book: not a zip archive"},
       {"a zip archive of something else", MakeZip({{"notes.txt", "hello"}}),
-       "usage: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
+       "input: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
       {"an OpenDocument text",
        MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<x/>"}}),
-       "usage: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
+       "input: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
       {"a document that is not a workbook", MakeZip(document),
-       "usage: cannot read book: an Office Open XML document that is not a workbook"},
+       "input: cannot read book: an Office Open XML document that is not a workbook"},
       {"a workbook without a worksheet", MakeZip(noWorksheet),
-       "usage: cannot read book: the workbook has no worksheet"},
+       "input: cannot read book: the workbook has no worksheet"},
       {"entities in the shared strings", MakeZip(entityInStrings),
-       "usage: cannot read book: xl/sharedStrings.xml: holds a document type declaration"},
+       "input: cannot read book: xl/sharedStrings.xml: holds a document type declaration"},
       {"entities in the sheet",
        sheetWith("<row><c><v>&a;</v></c></row>",
                  "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"1\">]>"),
@@ -536,7 +540,7 @@ TEST(WorkbookReader, RefusedWithAMessage) {
        "input: cannot read book: xl/worksheets/sheet1.xml: expands more than 200 times its "
        "compressed size"},
       {"too many shared strings", Xlsx(manyStrings),
-       "usage: cannot read book: xl/sharedStrings.xml: the shared-string table holds more than "
+       "input: cannot read book: xl/sharedStrings.xml: the shared-string table holds more than "
        "32 MiB of text"},
       {"a cell past the last column", sheetWith("<row r=\"7\"><c r=\"XFE7\"><v>1</v></c></row>"),
        "input: cannot read book:Register:7: cell reference \"XFE7\" is not one a sheet has"},
@@ -555,7 +559,9 @@ TEST(WorkbookReader, RefusedWithAMessage) {
     const std::string message = Refusal(c.archive);
     EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
     std::string parallel = ReadWith(c.archive, 3).error;
-    if (parallel.rfind("usage: ", 0) != 0) parallel = "input: " + parallel;
+    if (parallel.rfind("usage: ", 0) != 0 && parallel.rfind("resource: ", 0) != 0) {
+      parallel = "input: " + parallel;
+    }
     EXPECT_EQ(parallel.substr(0, c.message.size()), c.message) << c.what << ", in parallel";
   }
 }
