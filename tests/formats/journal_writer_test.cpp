@@ -150,31 +150,31 @@ TEST(JournalWriter, RefusesWhatAFormatCannotCarry) {
        "ledger drops"},
       {"ledger account with a no-break space", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u00a0B",
-       "F: \"Expenses:A\\xc2\\xa0B\" holds U+00A0, a space other than the plain blank or a "
+       "F: \"Expenses:A\u00a0B\" holds U+00A0, a space other than the plain blank or a "
        "line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with an em space", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u2003B",
-       "F: \"Expenses:A\\xe2\\x80\\x83B\" holds U+2003, a space other than the plain blank or "
+       "F: \"Expenses:A\u2003B\" holds U+2003, a space other than the plain blank or "
        "a line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with an ideographic space", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u3000B",
-       "F: \"Expenses:A\\xe3\\x80\\x80B\" holds U+3000, a space other than the plain blank or "
+       "F: \"Expenses:A\u3000B\" holds U+3000, a space other than the plain blank or "
        "a line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with a thin space", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u2009B",
-       "F: \"Expenses:A\\xe2\\x80\\x89B\" holds U+2009, a space other than the plain blank or "
+       "F: \"Expenses:A\u2009B\" holds U+2009, a space other than the plain blank or "
        "a line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with a narrow no-break space", JournalFormat::Ledger, Check::Account,
        "Expenses:1\u202f000",
-       "F: \"Expenses:1\\xe2\\x80\\xaf000\" holds U+202F, a space other than the plain blank "
+       "F: \"Expenses:1\u202f000\" holds U+202F, a space other than the plain blank "
        "or a line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with a line separator", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u2028B",
-       "F: \"Expenses:A\\xe2\\x80\\xa8B\" holds U+2028, a space other than the plain blank or "
+       "F: \"Expenses:A\u2028B\" holds U+2028, a space other than the plain blank or "
        "a line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with a paragraph separator", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u2029B",
-       "F: \"Expenses:A\\xe2\\x80\\xa9B\" holds U+2029, a space other than the plain blank or "
+       "F: \"Expenses:A\u2029B\" holds U+2029, a space other than the plain blank or "
        "a line or paragraph separator, which hledger and ledger do not read alike"},
       {"ledger account with a C1 control", JournalFormat::Ledger, Check::Account,
        "Expenses:A\u0085B",
@@ -196,7 +196,7 @@ TEST(JournalWriter, RefusesWhatAFormatCannotCarry) {
       {"ledger name ending with a blank", JournalFormat::Ledger, Check::Name, "Desk ",
        "F: \"Desk \" ends with a blank, which hledger drops from a description"},
       {"ledger name ending with a no-break space", JournalFormat::Ledger, Check::Name, "Desk\u00a0",
-       "F: \"Desk\\xc2\\xa0\" ends with a blank, which hledger drops from a description"},
+       "F: \"Desk\u00a0\" ends with a blank, which hledger drops from a description"},
       {"ledger name with blanks and spaces within", JournalFormat::Ledger, Check::Name,
        " Desk  \u00a0\u3000oak", ""},
       {"ledger name of 4,000 bytes", JournalFormat::Ledger, Check::Name, std::string(4000, 'x'),
@@ -210,7 +210,7 @@ TEST(JournalWriter, RefusesWhatAFormatCannotCarry) {
        "F: \"E\\\\R\" holds a backslash, which ledger drops from a commodity"},
       {"ledger commodity with a no-break space", JournalFormat::Ledger, Check::Commodity,
        "E\u00a0R",
-       "F: \"E\\xc2\\xa0R\" holds U+00A0, a space other than the plain blank or a line or "
+       "F: \"E\u00a0R\" holds U+00A0, a space other than the plain blank or a line or "
        "paragraph separator, which hledger and ledger do not read alike"},
       {"ledger commodity with a C1 control", JournalFormat::Ledger, Check::Commodity, "E\u0085",
        "F: \"E\\xc2\\x85\" holds a line end or another control character, which a ledger "
@@ -225,18 +225,18 @@ TEST(JournalWriter, RefusesWhatAFormatCannotCarry) {
        Check::Account, "Expenses:\u00c9quipement:\u0660A:A\u0301", ""},
       {"beancount account beginning with a small letter beyond ASCII", JournalFormat::Beancount,
        Check::Account, "Expenses:\u00e9quipement",
-       "F: \"Expenses:\\xc3\\xa9quipement\" is not a beancount account (Assets, Liabilities, "
+       "F: \"Expenses:\u00e9quipement\" is not a beancount account (Assets, Liabilities, "
        "Equity, Income or Expenses, then components after \":\", each beginning with a capital "
        "or a digit and holding letters, digits and \"-\": Expenses:Depreciation)"},
       {"beancount account beginning with a letter without case", JournalFormat::Beancount,
        Check::Account, "Expenses:\u65e5\u672c",
-       "F: \"Expenses:\\xe6\\x97\\xa5\\xe6\\x9c\\xac\" is not a beancount account (Assets, "
+       "F: \"Expenses:\u65e5\u672c\" is not a beancount account (Assets, "
        "Liabilities, Equity, Income or Expenses, then components after \":\", each beginning "
        "with a capital or a digit and holding letters, digits and \"-\": "
        "Expenses:Depreciation)"},
       {"beancount account with a no-break space", JournalFormat::Beancount, Check::Account,
        "Expenses:A\u00a0B",
-       "F: \"Expenses:A\\xc2\\xa0B\" is not a beancount account (Assets, Liabilities, Equity, "
+       "F: \"Expenses:A\u00a0B\" is not a beancount account (Assets, Liabilities, Equity, "
        "Income or Expenses, then components after \":\", each beginning with a capital or a "
        "digit and holding letters, digits and \"-\": Expenses:Depreciation)"},
       {"beancount name with a C1 control", JournalFormat::Beancount, Check::Name, "A\u0085B",
