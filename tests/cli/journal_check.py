@@ -324,6 +324,23 @@ with tempfile.TemporaryDirectory() as folder:
         else:
             check_beancount(path, folder, f"refused {account or asset[:20]!r}")
 
+# Blanks that end a name are kept by CSV and beancount, which read them back; a ledger journal
+# refuses the name (above).
+with tempfile.TemporaryDirectory() as folder:
+    trailing = "Asset,Purchase Date,Value\n\"Office  \",01/01/2004,100\n\" \",01/01/2004,100\n"
+    journal = run(["journal", "-", "--year", "2004", "--format", "beancount", "--currency", "EUR"],
+                  trailing)
+    path = os.path.join(folder, "trailing.beancount")
+    with open(path, "wb") as file:
+        file.write(journal.stdout)
+    _, read = check_beancount(path, folder, "trailing blanks")
+    expect(read == ["Depreciation 2004: Office  ", "Depreciation 2004:  "],
+           f"beancount trailing blanks: {read}")
+    _, read = check_csv(run(["journal", "-", "--year", "2004"], trailing).stdout.decode(),
+                        "trailing blanks")
+    expect(read == ["Depreciation 2004: Office  ", "Depreciation 2004:  "],
+           f"CSV trailing blanks: {read}")
+
 # An option the format cannot carry is a usage error naming it, before anything is written.
 for arguments, message in (
         (["--format", "ledger", "--currency", "EUR;"], '--currency: "EUR;" holds ";"'),
