@@ -4,7 +4,8 @@
 the same options with the same values, optional or required alike, in all three; every option
 --help describes has its entry in the manual page's OPTIONS and is named in the README. Then runs
 each example of the README (a "$ " line in an indented block, its output below it) in a folder
-holding a copy of examples/, and compares what it writes with what the README shows."""
+holding a copy of examples/, and compares what it writes with what the README shows, and the
+manual page's examples likewise."""
 import os
 import re
 import shlex
@@ -61,7 +62,10 @@ def options_of(text):
 
 def roff_text(text):
     text = re.sub(r"\\f[RBIP]", "", text)
-    return text.replace("\\-", "-").replace("\\(dq", '"').replace("\\e", "\\").replace("\\~", " ")
+    for escape, character in (("\\-", "-"), ("\\(dq", '"'), ("\\(mu", "\u00d7"), ("\\e", "\\"),
+                              ("\\~", " ")):
+        text = text.replace(escape, character)
+    return text
 
 
 def man_forms(page):
@@ -172,6 +176,57 @@ with tempfile.TemporaryDirectory() as folder:
         expect(done.returncode == 0, f"{command}: status {done.returncode}: {done.stderr}")
         expect(done.stdout.rstrip("\n") == output,
                f"{command}: writes\n{done.stdout}\nwhere the README shows\n{output}")
+
+# The manual page's examples: "cat FILE" shows a register, which is written for the examples after
+# it; the others are run, and the lines each shows (a record broken to fit the page joined
+# again) must be lines of its output, in order, from the first.
+def man_examples(text):
+    found = []
+    for block in re.findall(r"^\.nf\n(.*?)^\.fi", text, re.M | re.S):
+        lines = [roff_text(line) for line in block.splitlines()]
+        i = 0
+        while i < len(lines):
+            if not lines[i].startswith("$ "):
+                i += 1
+                continue
+            command = lines[i][2:]
+            while command.endswith("\\"):
+                i += 1
+                command = command[:-1] + " " + lines[i].strip()
+            i += 1
+            output = []
+            while i < len(lines) and not lines[i].startswith("$ "):
+                if lines[i].startswith("  ") and output:
+                    output[-1] += lines[i].strip()
+                else:
+                    output.append(lines[i])
+                i += 1
+            found.append((command, output))
+    return found
+
+
+shown = man_examples(page.split(".SH EXAMPLES", 1)[1].split(".SH ", 1)[0])
+expect(len(shown) >= 6, f"the manual page shows {len(shown)} examples")
+with tempfile.TemporaryDirectory() as folder:
+    for command, output in shown:
+        words = shlex.split(command)
+        if words[0] == "cat":
+            with open(os.path.join(folder, words[1]), "w", encoding="utf-8") as file:
+                file.write("\n".join(output) + "\n")
+            continue
+        if ">>" in words:
+            words = words[:words.index(">>")]
+        expect(words[0] == NAME, f"a manual page example runs {words[0]}")
+        done = subprocess.run([PROGRAM] + words[1:], cwd=folder, capture_output=True, text=True)
+        expect(done.returncode == 0, f"{command}: status {done.returncode}: {done.stderr}")
+        written = done.stdout.splitlines()
+        at = 0
+        for line in output:
+            while at < len(written) and written[at] != line:
+                at += 1
+            expect(at < len(written), f"{command}: the manual page shows {line!r}, not written")
+        expect(not output or written[:1] == output[:1],
+               f"{command}: writes {written[:1]} first, the manual page shows {output[:1]}")
 
 for failure in failures:
     print("FAILED:", failure)
