@@ -48,14 +48,12 @@ class RowBatch {
   bool Empty() const { return cells_.empty(); }
 
   // The next cell of the row being filled; a row is complete after Columns() cells.
-  void Add(std::string_view text) { Push(Copied(text), text.size(), false, false, 0); }
-  void Add(std::string_view text, std::int64_t number) {
-    Push(Copied(text), text.size(), false, true, number);
-  }
+  void Add(std::string_view text) { Push(Copied(text), false, 0); }
+  void Add(std::string_view text, std::int64_t number) { Push(Copied(text), true, number); }
   // The same, with a text that the caller keeps unchanged as long as the batch is used.
-  void AddBorrowed(std::string_view text) { Push(Address(text), text.size(), true, false, 0); }
+  void AddBorrowed(std::string_view text) { Push(Borrowed(text), false, 0); }
   void AddBorrowed(std::string_view text, std::int64_t number) {
-    Push(Address(text), text.size(), true, true, number);
+    Push(Borrowed(text), true, number);
   }
   RowView Row(std::size_t row) const { return {*this, row}; }
   // The next `rows` rows added, here and in the batches after, belong together.
@@ -80,24 +78,37 @@ class RowBatch {
  private:
   friend class RowView;
   struct Cell {
-    std::uintptr_t start;  // where the text begins: in texts_, or a borrowed text's address
+    union {
+      std::size_t offset;   // in texts_, which may move as it grows, when not borrowed
+      const char* address;  // a borrowed text's
+    };
     std::uint32_t length;
     bool borrowed;
     bool hasNumber;
     std::int64_t number;
   };
-  std::uintptr_t Copied(std::string_view text) {
-    const std::size_t start = texts_.size();
+  static std::uint32_t Length(std::string_view text) {
+    if (text.size() > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
+    return static_cast<std::uint32_t>(text.size());
+  }
+  Cell Copied(std::string_view text) {
+    Cell cell{};
+    cell.length = Length(text);
+    cell.offset = texts_.size();
     texts_.append(text);
-    return start;
+    return cell;
   }
-  static std::uintptr_t Address(std::string_view text) {
-    return reinterpret_cast<std::uintptr_t>(text.data());
+  static Cell Borrowed(std::string_view text) {
+    Cell cell{};
+    cell.length = Length(text);
+    cell.address = text.data();
+    cell.borrowed = true;
+    return cell;
   }
-  void Push(std::uintptr_t start, std::size_t length, bool borrowed, bool hasNumber,
-            std::int64_t number) {
-    if (length > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
-    cells_.push_back({start, static_cast<std::uint32_t>(length), borrowed, hasNumber, number});
+  void Push(Cell cell, bool hasNumber, std::int64_t number) {
+    cell.hasNumber = hasNumber;
+    cell.number = number;
+    cells_.push_back(cell);
   }
   const Cell& At(std::size_t row, std::size_t column) const {
     return cells_[row * columns_ + column];
@@ -132,8 +143,8 @@ inline void RowBatch::Append(const RowBatch& other) {
 inline std::size_t RowView::size() const { return batch_->Columns(); }
 inline std::string_view RowView::Text(std::size_t column) const {
   const RowBatch::Cell& cell = batch_->At(row_, column);
-  if (cell.borrowed) return {reinterpret_cast<const char*>(cell.start), cell.length};
-  return {batch_->texts_.data() + cell.start, cell.length};
+  if (cell.borrowed) return {cell.address, cell.length};
+  return {batch_->texts_.data() + cell.offset, cell.length};
 }
 inline std::optional<std::int64_t> RowView::Number(std::size_t column) const {
   const RowBatch::Cell& cell = batch_->At(row_, column);
