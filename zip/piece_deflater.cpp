@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "zip/zlib_library.h"
-
 namespace depreciation {
 
 PieceDeflater::PieceDeflater(std::size_t threads, int level) : level_(level) {
@@ -42,7 +40,6 @@ PieceDeflater::~PieceDeflater() {
 }
 
 void PieceDeflater::Run(Slot& slot) const {
-  const ZlibLibrary& zlib = ZlibLibrary::Get();
   z_stream stream{};
   bool ready = false;
   std::unique_lock lock(slot.mutex);
@@ -53,11 +50,11 @@ void PieceDeflater::Run(Slot& slot) const {
     std::exception_ptr failure;
     try {
       if (!ready) {
-        if (zlib.DeflateInit(stream, level_) != Z_OK) {
+        if (RawDeflateInit(stream, level_) != Z_OK) {
           throw std::bad_alloc();
         }
         ready = true;
-      } else if (zlib.reset(&stream) != Z_OK) {
+      } else if (deflateReset(&stream) != Z_OK) {
         throw std::runtime_error("the compressor cannot be reset");
       }
       DeflateInto(stream, slot.input, slot.output);
@@ -69,7 +66,7 @@ void PieceDeflater::Run(Slot& slot) const {
     slot.working = false;
     slot.changed.notify_one();
   }
-  if (ready) zlib.end(&stream);
+  if (ready) deflateEnd(&stream);
 }
 
 DeflatedPiece& PieceDeflater::Take(Slot& slot) const {
