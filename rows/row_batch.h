@@ -48,13 +48,11 @@ class RowBatch {
   bool Empty() const { return cells_.empty(); }
 
   // The next cell of the row being filled; a row is complete after Columns() cells.
-  void Add(std::string_view text) { Push(Copied(text), false, 0); }
-  void Add(std::string_view text, std::int64_t number) { Push(Copied(text), true, number); }
+  void Add(std::string_view text) { Push(text, Copied(text), false, 0); }
+  void Add(std::string_view text, std::int64_t number) { Push(text, Copied(text), true, number); }
   // The same, with a text that the caller keeps unchanged as long as the batch is used.
-  void AddBorrowed(std::string_view text) { Push(Borrowed(text), false, 0); }
-  void AddBorrowed(std::string_view text, std::int64_t number) {
-    Push(Borrowed(text), true, number);
-  }
+  void AddBorrowed(std::string_view text) { PushBorrowed(text, false, 0); }
+  void AddBorrowed(std::string_view text, std::int64_t number) { PushBorrowed(text, true, number); }
   RowView Row(std::size_t row) const { return {*this, row}; }
   // The next `rows` rows added, here and in the batches after, belong together.
   void KeepTogether(std::size_t rows) { groups_.push_back({Rows(), rows}); }
@@ -87,28 +85,23 @@ class RowBatch {
     bool hasNumber;
     std::int64_t number;
   };
-  static std::uint32_t Length(std::string_view text) {
+  void Push(std::string_view text, std::size_t offset, bool hasNumber, std::int64_t number) {
     if (text.size() > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
-    return static_cast<std::uint32_t>(text.size());
+    cells_.push_back(
+        {{.offset = offset}, static_cast<std::uint32_t>(text.size()), false, hasNumber, number});
   }
-  Cell Copied(std::string_view text) {
-    Cell cell{};
-    cell.length = Length(text);
-    cell.offset = texts_.size();
+  void PushBorrowed(std::string_view text, bool hasNumber, std::int64_t number) {
+    if (text.size() > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
+    cells_.push_back({{.address = text.data()},
+                      static_cast<std::uint32_t>(text.size()),
+                      true,
+                      hasNumber,
+                      number});
+  }
+  std::size_t Copied(std::string_view text) {
+    const std::size_t offset = texts_.size();
     texts_.append(text);
-    return cell;
-  }
-  static Cell Borrowed(std::string_view text) {
-    Cell cell{};
-    cell.length = Length(text);
-    cell.address = text.data();
-    cell.borrowed = true;
-    return cell;
-  }
-  void Push(Cell cell, bool hasNumber, std::int64_t number) {
-    cell.hasNumber = hasNumber;
-    cell.number = number;
-    cells_.push_back(cell);
+    return offset;
   }
   const Cell& At(std::size_t row, std::size_t column) const {
     return cells_[row * columns_ + column];
