@@ -138,11 +138,14 @@ std::size_t Utf16Length(std::string_view text) {
 }
 
 std::size_t DisplayWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < text.size();) {
+  // Printable ASCII, all of nearly every text, takes a column a byte.
+  const auto printable = [](char c) { return static_cast<unsigned char>(c) - 0x20U < 0x5FU; };
+  std::size_t i = 0;
+  while (i < text.size() && printable(text[i])) ++i;
+  std::size_t width = i;
+  while (i < text.size()) {
     const std::string_view rest = text.substr(i);
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    if (lead >= 0x20 && lead < 0x7F) {
+    if (printable(rest[0])) {
       ++width;
       ++i;
       continue;
