@@ -190,12 +190,12 @@ int StatusOf(const RegisterSummary& summary, const CommandLine& line, const Stre
   return status;
 }
 
-int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
+int RunRegisterCommand(const CommandLine& line, const Streams& streams, std::size_t rowsPerSheet) {
   RegisterSettings settings = SettingsOf(line);
   RegisterInput input(line, streams, settings);
   const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
-  const auto writer =
-      MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
+  const auto writer = MakeRowWriter(line.format, columns, streams.out, input.Workbook(),
+                                    RowFlow::Streamed, rowsPerSheet);
   const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
   return StatusOf(summary, line, streams, input);
 }
@@ -225,7 +225,7 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   return StatusOf(summary, line, streams, input);
 }
 
-int Run(const CommandLine& line, const Streams& streams) {
+int Run(const CommandLine& line, const Streams& streams, std::size_t rowsPerSheet) {
   const Output& out = streams.out;
   switch (line.action) {
     case CommandLine::Action::Help:
@@ -237,7 +237,7 @@ int Run(const CommandLine& line, const Streams& streams) {
     case CommandLine::Action::Schedule:
       return RunSchedule(line, streams);
     case CommandLine::Action::Register:
-      return RunRegisterCommand(line, streams);
+      return RunRegisterCommand(line, streams, rowsPerSheet);
     case CommandLine::Action::Report:
       return RunReportCommand(line, streams);
     case CommandLine::Action::Journal:
@@ -248,7 +248,7 @@ int Run(const CommandLine& line, const Streams& streams) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, std::size_t rowsPerSheet) {
   // Before any file is opened: a closed standard descriptor must not lend its number to one.
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
   InstallSignalPolicy();
@@ -261,7 +261,8 @@ int RunCommandLine(int argc, char** argv) {
   const Streams streams{out, errors, closed};
   // Each kind of failure has its exit status here, and only here.
   try {
-    return Run(ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)), streams);
+    return Run(ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)), streams,
+               rowsPerSheet);
   } catch (const UsageError& error) {
     Report(errors, error.what());
     return kUsageError;

@@ -48,15 +48,11 @@ class RowBatch {
   bool Empty() const { return cells_.empty(); }
 
   // The next cell of the row being filled; a row is complete after Columns() cells.
-  void Add(std::string_view text) { Push(Copied(text), text.size(), false, false, 0); }
-  void Add(std::string_view text, std::int64_t number) {
-    Push(Copied(text), text.size(), false, true, number);
-  }
+  void Add(std::string_view text) { Push(text, Copied(text), false, 0); }
+  void Add(std::string_view text, std::int64_t number) { Push(text, Copied(text), true, number); }
   // The same, with a text that the caller keeps unchanged as long as the batch is used.
-  void AddBorrowed(std::string_view text) { Push(Address(text), text.size(), true, false, 0); }
-  void AddBorrowed(std::string_view text, std::int64_t number) {
-    Push(Address(text), text.size(), true, true, number);
-  }
+  void AddBorrowed(std::string_view text) { PushBorrowed(text, false, 0); }
+  void AddBorrowed(std::string_view text, std::int64_t number) { PushBorrowed(text, true, number); }
   RowView Row(std::size_t row) const { return {*this, row}; }
   // The next `rows` rows added, here and in the batches after, belong together.
   void KeepTogether(std::size_t rows) { groups_.push_back({Rows(), rows}); }
@@ -80,24 +76,32 @@ class RowBatch {
  private:
   friend class RowView;
   struct Cell {
-    std::uintptr_t start;  // where the text begins: in texts_, or a borrowed text's address
+    union {
+      std::size_t offset;   // in texts_, which may move as it grows, when not borrowed
+      const char* address;  // a borrowed text's
+    };
     std::uint32_t length;
     bool borrowed;
     bool hasNumber;
     std::int64_t number;
   };
-  std::uintptr_t Copied(std::string_view text) {
-    const std::size_t start = texts_.size();
+  void Push(std::string_view text, std::size_t offset, bool hasNumber, std::int64_t number) {
+    if (text.size() > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
+    cells_.push_back(
+        {{.offset = offset}, static_cast<std::uint32_t>(text.size()), false, hasNumber, number});
+  }
+  void PushBorrowed(std::string_view text, bool hasNumber, std::int64_t number) {
+    if (text.size() > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
+    cells_.push_back({{.address = text.data()},
+                      static_cast<std::uint32_t>(text.size()),
+                      true,
+                      hasNumber,
+                      number});
+  }
+  std::size_t Copied(std::string_view text) {
+    const std::size_t offset = texts_.size();
     texts_.append(text);
-    return start;
-  }
-  static std::uintptr_t Address(std::string_view text) {
-    return reinterpret_cast<std::uintptr_t>(text.data());
-  }
-  void Push(std::uintptr_t start, std::size_t length, bool borrowed, bool hasNumber,
-            std::int64_t number) {
-    if (length > UINT32_MAX) throw std::length_error("a cell's text is over 4 GiB long");
-    cells_.push_back({start, static_cast<std::uint32_t>(length), borrowed, hasNumber, number});
+    return offset;
   }
   const Cell& At(std::size_t row, std::size_t column) const {
     return cells_[row * columns_ + column];
@@ -132,8 +136,8 @@ inline void RowBatch::Append(const RowBatch& other) {
 inline std::size_t RowView::size() const { return batch_->Columns(); }
 inline std::string_view RowView::Text(std::size_t column) const {
   const RowBatch::Cell& cell = batch_->At(row_, column);
-  if (cell.borrowed) return {reinterpret_cast<const char*>(cell.start), cell.length};
-  return {batch_->texts_.data() + cell.start, cell.length};
+  if (cell.borrowed) return {cell.address, cell.length};
+  return {batch_->texts_.data() + cell.offset, cell.length};
 }
 inline std::optional<std::int64_t> RowView::Number(std::size_t column) const {
   const RowBatch::Cell& cell = batch_->At(row_, column);

@@ -31,7 +31,7 @@ class SheetChunker {
   // for a parser to check; known once Next has returned.
   const std::string& Prologue() const { return prologue_; }
 
-  static constexpr std::size_t kChunkBytes = 128 * 1024;
+  static constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
 
  private:
   enum class Scan { Done, NeedMore, Cut, RowsEnd };

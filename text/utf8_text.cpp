@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/utf8_text.h"
 
-#include <algorithm>
+#include <utf8proc.h>
 
 #include "schedule/utf8_sequence.h"
 
@@ -97,9 +97,38 @@ std::size_t Utf16Length(std::string_view text) {
 }
 
 std::size_t DisplayWidth(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  // Printable ASCII, all of nearly every text, takes a column a byte.
+  const auto printable = [](char c) { return static_cast<unsigned char>(c) - 0x20U < 0x5FU; };
+  std::size_t i = 0;
+  while (i < text.size() && printable(text[i])) ++i;
+  std::size_t width = i;
+  while (i < text.size()) {
+    const std::string_view rest = text.substr(i);
+    if (printable(rest[0])) {
+      ++width;
+      ++i;
+      continue;
+    }
+    // A control character or a byte that is not UTF-8 takes the columns of its escape.
+    const std::size_t escaped = EscapedLength(rest, KeptControls::None);
+    if (escaped > 0) {
+      for (std::size_t k = 0; k < escaped; ++k) {
+        const auto byte = static_cast<unsigned char>(rest[k]);
+        width += byte == '\t' || byte == '\n' || byte == '\r' ? 2 : 4;
+      }
+      i += escaped;
+      continue;
+    }
+    // Wide and fullwidth characters take two columns, combining marks none, as terminals show
+    // them.
+    const std::size_t length = KeptLength(rest);
+    utf8proc_int32_t codePoint = 0;
+    utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(rest.data()),
+                     static_cast<utf8proc_ssize_t>(length), &codePoint);
+    width += static_cast<std::size_t>(utf8proc_charwidth(codePoint));
+    i += length;
+  }
+  return width;
 }
 
 }  // namespace depreciation

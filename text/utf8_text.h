@@ -13,7 +13,9 @@ namespace depreciation {
 // U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
-// The number of code points, which is the width of most texts in a terminal's columns.
+// The columns `text` takes on a terminal, by the Unicode rules terminals follow: East Asian Wide
+// and Fullwidth characters two, combining marks none, others one; a control character or a byte
+// that is not UTF-8 as many as its escape (see EscapeControls) takes.
 std::size_t DisplayWidth(std::string_view text);
 
 // Which characters EscapeControls leaves as they are, besides printable text.

@@ -9,12 +9,12 @@ namespace depreciation {
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
                                          const Output& out, const ReplacedFile* workbookFile,
-                                         RowFlow flow) {
+                                         RowFlow flow, std::size_t rowsPerSheet) {
   switch (format) {
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(columns, out);
     case OutputFormat::Workbook:
-      return std::make_unique<WorkbookWriter>(columns, *workbookFile);
+      return std::make_unique<WorkbookWriter>(columns, *workbookFile, rowsPerSheet);
     case OutputFormat::Table:
       break;
   }

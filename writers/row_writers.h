@@ -10,6 +10,7 @@
 #include "rows/output_format.h"
 #include "rows/row_writer.h"
 #include "schedule/schedule_columns.h"
+#include "workbook/workbook_file.h"
 
 namespace depreciation {
 
@@ -18,9 +19,9 @@ namespace depreciation {
 enum class RowFlow { Streamed, Whole };
 
 // The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook into
-// `workbookFile`'s temporary file.
+// `workbookFile`'s temporary file, on sheets of `rowsPerSheet` rows (as WorkbookFile takes it).
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
                                          const Output& out, const ReplacedFile* workbookFile,
-                                         RowFlow flow);
+                                         RowFlow flow, std::size_t rowsPerSheet = kSheetRows);
 
 }  // namespace depreciation

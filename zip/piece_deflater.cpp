@@ -9,7 +9,6 @@
 
 #include "io/io_errors.h"
 #include "zip/zip_output.h"
-#include "zip/zlib_library.h"
 
 namespace depreciation {
 
@@ -53,7 +52,6 @@ PieceDeflater::~PieceDeflater() {
 }
 
 void PieceDeflater::Run(Slot& slot) const {
-  const ZlibLibrary& zlib = ZlibLibrary::Get();
   z_stream stream{};
   bool ready = false;
   std::unique_lock lock(slot.mutex);
@@ -64,11 +62,11 @@ void PieceDeflater::Run(Slot& slot) const {
     std::exception_ptr failure;
     try {
       if (!ready) {
-        if (const int result = zlib.DeflateInit(stream, level_); result != Z_OK) {
+        if (const int result = RawDeflateInit(stream, level_); result != Z_OK) {
           ThrowZlibFailure(result, stream, "cannot deflate the workbook's rows");
         }
         ready = true;
-      } else if (zlib.reset(&stream) != Z_OK) {
+      } else if (deflateReset(&stream) != Z_OK) {
         throw std::runtime_error("the compressor cannot be reset");
       }
       DeflateInto(stream, slot.input, slot.output);
@@ -80,7 +78,7 @@ void PieceDeflater::Run(Slot& slot) const {
     slot.working = false;
     slot.changed.notify_one();
   }
-  if (ready) zlib.end(&stream);
+  if (ready) deflateEnd(&stream);
 }
 
 DeflatedPiece& PieceDeflater::Take(Slot& slot) const {

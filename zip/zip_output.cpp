@@ -12,7 +12,6 @@
 
 #include "io/file_size_limit.h"
 #include "io/io_errors.h"
-#include "zip/zlib_library.h"
 
 namespace depreciation {
 namespace {
@@ -57,18 +56,21 @@ void ThrowZlibFailure(int result, const z_stream& stream, const std::string& wha
   throw std::runtime_error(message);
 }
 
+int RawDeflateInit(z_stream& stream, int level) {
+  return deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+}
+
 void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece) {
-  const ZlibLibrary& zlib = ZlibLibrary::Get();
   piece.size = bytes.size();
-  piece.crc = static_cast<std::uint32_t>(zlib.checksum(
-      0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-  piece.deflated.resize(zlib.bound(&stream, static_cast<uLong>(bytes.size())) + 16);
+  piece.crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  piece.deflated.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 16);
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = static_cast<uInt>(bytes.size());
   stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
   stream.avail_out = static_cast<uInt>(piece.deflated.size());
   // A sync flush ends on a byte boundary with no last block, so that more can follow.
-  const int result = zlib.compress(&stream, Z_SYNC_FLUSH);
+  const int result = deflate(&stream, Z_SYNC_FLUSH);
   piece.deflated.resize(piece.deflated.size() - stream.avail_out);
   if (result == Z_STREAM_ERROR || result == Z_MEM_ERROR) {
     ThrowZlibFailure(result, stream, "cannot deflate the workbook's rows");
@@ -77,12 +79,12 @@ void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece)
 }
 
 ZipOutput::ZipOutput(int descriptor, std::string name)
-    : zlib_(ZlibLibrary::Get()), name_(std::move(name)), descriptor_(descriptor) {
+    : name_(std::move(name)), descriptor_(descriptor) {
   buffer_.reserve(kBufferBytes);
 }
 
 ZipOutput::~ZipOutput() {
-  if (deflating_) zlib_.end(&stream_);
+  if (deflating_) deflateEnd(&stream_);
 }
 
 void ZipOutput::Failed(int error) const {
@@ -115,11 +117,10 @@ void ZipOutput::Put(std::string_view raw) {
 }
 
 void ZipOutput::BeginEntry(std::string_view path, int level) {
-  entry_ = {std::string(path), static_cast<std::uint32_t>(zlib_.checksum(0, nullptr, 0)), 0, 0,
-            written_};
+  entry_ = {std::string(path), static_cast<std::uint32_t>(crc32(0, nullptr, 0)), 0, 0, written_};
   stream_ = z_stream{};
   // Raw deflate: the zip entry's own headers stand in for zlib's.
-  if (const int result = zlib_.DeflateInit(stream_, level); result != Z_OK) {
+  if (const int result = RawDeflateInit(stream_, level); result != Z_OK) {
     ThrowZlibFailure(result, stream_, "cannot write " + name_);
   }
   deflating_ = true;
@@ -147,7 +148,7 @@ void ZipOutput::Deflate(std::string_view bytes, int flush) {
     out_.resize(std::size_t{256} * 1024);
     stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
     stream_.avail_out = static_cast<uInt>(out_.size());
-    result = zlib_.compress(&stream_, flush);
+    result = deflate(&stream_, flush);
     if (result == Z_STREAM_ERROR) ThrowZlibFailure(result, stream_, "cannot write " + name_);
     const std::size_t made = out_.size() - stream_.avail_out;
     entry_.compressed += made;
@@ -158,7 +159,7 @@ void ZipOutput::Deflate(std::string_view bytes, int flush) {
 void ZipOutput::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::string_view piece = bytes.substr(0, std::size_t{1} << 30);
-    entry_.crc = static_cast<std::uint32_t>(zlib_.checksum(
+    entry_.crc = static_cast<std::uint32_t>(crc32(
         entry_.crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
     entry_.size += piece.size();
     Deflate(piece, Z_NO_FLUSH);
@@ -169,8 +170,8 @@ void ZipOutput::Write(std::string_view bytes) {
 void ZipOutput::WriteDeflated(std::string_view deflated, std::uint32_t crc, std::uint64_t size) {
   // What was deflated so far ends on a byte boundary, and what follows refers to nothing before.
   Deflate({}, Z_FULL_FLUSH);
-  entry_.crc = static_cast<std::uint32_t>(
-      zlib_.combineChecksums(entry_.crc, crc, static_cast<z_off_t>(size)));
+  entry_.crc =
+      static_cast<std::uint32_t>(crc32_combine(entry_.crc, crc, static_cast<z_off_t>(size)));
   entry_.size += size;
   entry_.compressed += deflated.size();
   Put(deflated);
@@ -178,7 +179,7 @@ void ZipOutput::WriteDeflated(std::string_view deflated, std::uint32_t crc, std:
 
 void ZipOutput::EndEntry() {
   Deflate({}, Z_FINISH);
-  zlib_.end(&stream_);
+  deflateEnd(&stream_);
   deflating_ = false;
   if (entry_.size > kMostZipBytes || entry_.compressed > kMostZipBytes ||
       entry_.offset > kMostZipBytes) {

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "zip/zlib_library.h"
-
 namespace depreciation {
 
 // The most bytes an archive without zip64's extensions holds, and so a workbook written here.
@@ -24,6 +22,10 @@ struct DeflatedPiece {
   std::uint32_t crc = 0;   // of the bytes before deflating
   std::uint64_t size = 0;  // how many they were
 };
+
+// `stream` set up as a raw deflate stream (no zlib header: a zip entry's headers stand in for it)
+// of `level`; Z_OK when it is.
+int RawDeflateInit(z_stream& stream, int level);
 
 // Any thread: `bytes` deflated by `stream` (a raw deflate stream, new or reset) into `piece`,
 // whose buffer is reused.
@@ -65,7 +67,6 @@ class ZipOutput {
   void Flush();
   [[noreturn]] void Failed(int error) const;
 
-  const ZlibLibrary& zlib_;
   std::string name_;
   int descriptor_ = -1;
   std::string buffer_;  // bytes for the file, written a large block at a time

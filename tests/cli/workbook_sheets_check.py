@@ -1,9 +1,14 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Runs a register of more rows than one sheet holds (106 assets of 9,900 rows: 1,049,400 rows)
-as CSV and as xlsx, reads the workbook back with openpyxl in read-only mode and checks that the
-rows go on from "Sheet1" to "Schedule 2", each sheet under the heading row and holding at most
-1,048,576 rows, no asset's rows split between the two, every cell equal to the CSV's."""
+"""workbook_sheets_check.py PROGRAM SHEET_ROWS ASSETS: runs a register of ASSETS assets of 9,900
+rows each, more than one sheet of PROGRAM's SHEET_ROWS rows holds (106 assets, 1,049,400 rows, on
+sheets of 1,048,576; 5 assets on sheets of 20,000), as CSV and as xlsx, reads the workbook back
+with openpyxl in read-only mode and checks that the rows go on from "Sheet1" to "Schedule 2" and
+on, each sheet under the heading row and holding at most SHEET_ROWS rows, as many assets on each
+as it holds, no asset's rows split between two, every cell equal to the CSV's.
+
+Sheets of the full 1,048,576 rows take minutes: that run is skipped (exit status 77) unless the
+environment has LONG=1."""
 import csv
 import io
 import os
@@ -15,11 +20,19 @@ from decimal import Decimal
 import openpyxl
 
 PROGRAM = sys.argv[1]
-SHEET_ROWS = 1_048_576
+SHEET_ROWS = int(sys.argv[2])
+ASSETS = int(sys.argv[3])
+ASSET_ROWS = 9_900
+if SHEET_ROWS > 100_000 and os.environ.get("LONG") != "1":
+    print(f"sheets of {SHEET_ROWS} rows: skipped (LONG=1 runs them)")
+    sys.exit(77)
+ASSETS_A_SHEET = (SHEET_ROWS - 1) // ASSET_ROWS
+SHEETS = ["Sheet1"] + [f"Schedule {number}"
+                       for number in range(2, -(-ASSETS // ASSETS_A_SHEET) + 1)]
 AMOUNT_HEADINGS = {"B/F", "Depreciation", "Accumulate", "C/F"}
 WHOLE_HEADINGS = {"Year", "Day"}
 REGISTER = "Asset,Purchase Date,Value,Life\n" + "".join(
-    f"A{number:03d},01/01/0100,1234567.89,9899\n" for number in range(106))
+    f"A{number:03d},01/01/0100,1234567.89,9899\n" for number in range(ASSETS))
 failures = []
 
 
@@ -52,7 +65,7 @@ with tempfile.TemporaryDirectory() as folder:
     headings = next(rows)
     if book.returncode == 0:
         workbook = openpyxl.load_workbook(path, read_only=True)
-        expect(workbook.sheetnames == ["Sheet1", "Schedule 2"], f"sheets {workbook.sheetnames}")
+        expect(workbook.sheetnames == SHEETS, f"sheets {workbook.sheetnames}")
         last_asset = None
         for sheet in workbook.worksheets:
             count = 0
@@ -72,6 +85,9 @@ with tempfile.TemporaryDirectory() as folder:
                         f"{sheet.title}:{number}: {values!r} against {expected!r}"):
                     break
             expect(count <= SHEET_ROWS, f"{sheet.title}: {count} rows")
+            # Each sheet but the last as full as whole assets make it.
+            if sheet.title != SHEETS[-1]:
+                expect(count == 1 + ASSETS_A_SHEET * ASSET_ROWS, f"{sheet.title}: {count} rows")
         expect(next(rows, None) is None, "the workbook has fewer rows than the CSV")
 
 for failure in failures:

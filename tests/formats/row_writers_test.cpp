@@ -8,6 +8,7 @@
 
 #include "csv/csv_writer.h"
 #include "table/table_writer.h"
+#include "text/utf8_text.h"
 
 namespace {
 
@@ -75,3 +76,54 @@ TEST(RowWriters, WriteTheCellsTextsUnderTheHeadings) {
 }
 
 }  // namespace
+
+std::string Code(std::size_t row) { return std::string("C").append(std::to_string(row)); }
+
+// Names as wide as their characters are on a terminal: Chinese and Japanese characters two
+// columns each, halfwidth katakana one, combining accents none, an emoji two, a control character
+// its escape. The columns after them start at the same terminal column on every line.
+TEST(RowWriters, TableColumnsLineUpOnATerminal) {
+  constexpr std::array<Column, 3> columns{{{"Name", CellKind::Text, true},
+                                           {"Code", CellKind::Text, true},
+                                           {"Amount", CellKind::Amount, false}}};
+  const std::vector<std::string> names = {
+      "\xE6\x9C\xBA\xE5\xBA\x8A\xE8\xAE\xBE\xE5\xA4\x87",  // 机床设备, 8 columns
+      "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xBC\xE3\x82\xAF\xE3\x83\xAA\xE3\x83\x95\xE3\x83\x88",
+      // フォークリフト, 14 columns
+      "\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBD\xB0\xEF\xBD\xB8\xEF\xBE\x98\xEF\xBE\x8C\xEF\xBE\x84",
+      // ﾌｫｰｸﾘﾌﾄ in halfwidth katakana, 7 columns
+      "Cafe\xCC\x81 Mu\xCC\x88ller",  // accents combined, 11 columns
+      "Tractor \xF0\x9F\x9A\x9C",     // 🚜, 10 columns
+      "a\x1b[2Jb",                    // shown as a\x1b[2Jb, 9 columns
+  };
+  MemoryOutput out;
+  TableWriter table(columns, out, TableWriter::Alignment::AllRows);
+  table.Begin();
+  RowBatch rows(columns.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    rows.Add(names[i]);
+    rows.Add(Code(i));
+    rows.Add("1,000.00", 100000);
+  }
+  EncodedRows encoded;
+  table.Encode(rows, encoded);
+  table.Write(encoded);
+  table.Finish();
+  const std::string written = out.Text();
+  EXPECT_EQ(written, "Name            Code    Amount\n" + names[0] + "        C0    1,000.00\n" +
+                         names[1] + "  C1    1,000.00\n" + names[2] + "         C2    1,000.00\n" +
+                         names[3] + "     C3    1,000.00\n" + names[4] +
+                         "      C4    1,000.00\n"
+                         "a\\x1b[2Jb       C5    1,000.00\n");
+  std::size_t lines = 0;
+  for (std::size_t start = 0; start < written.size(); ++lines) {
+    const std::size_t end = written.find('\n', start);
+    const std::string line = written.substr(start, end - start);
+    const std::size_t code = line.find(lines == 0 ? std::string("Code") : Code(lines - 1));
+    ASSERT_NE(code, std::string::npos) << line;
+    EXPECT_EQ(DisplayWidth(line.substr(0, code)), 16u) << line;
+    EXPECT_EQ(DisplayWidth(line), 30u) << line;
+    start = end + 1;
+  }
+  EXPECT_EQ(lines, names.size() + 1);
+}

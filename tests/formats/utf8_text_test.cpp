@@ -19,7 +19,42 @@ TEST(Utf8Text, ValidAndInvalid) {
                               "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE2\x82", "a\xFF"}) {
     EXPECT_FALSE(IsValidUtf8(invalid)) << invalid;
   }
-  EXPECT_EQ(DisplayWidth("M\xC3\xBCller"), 6u);
+}
+
+TEST(Utf8Text, DisplayWidthAsTerminalsShowTexts) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t width;
+  } cases[] = {
+      {"ASCII", "Lathe 7", 7},
+      {"Latin letters precomposed", "M\xC3\xBCller", 6},
+      {"combining accents take no column", "Mu\xCC\x88ller e\xCC\x81\xCC\x82", 8},
+      {"Chinese: East Asian Wide", "\xE6\x9C\xBA\xE5\xBA\x8A\xE8\xAE\xBE\xE5\xA4\x87", 8},
+      {"hiragana and katakana", "\xE3\x81\x8B\xE3\x82\xAB", 4},
+      {"halfwidth katakana", "\xEF\xBD\xB6\xEF\xBE\x9E", 2},
+      {"fullwidth Latin", "\xEF\xBC\xA1\xEF\xBC\xA2", 4},
+      {"Hangul syllables", "\xEA\xB0\x80", 2},
+      {"an emoji", "\xF0\x9F\x9A\x9C!", 3},
+      {"the euro sign", "\xE2\x82\xAC 5", 3},
+      {"a zero width space",
+       "a\xE2\x80\x8B"
+       "b",
+       2},
+      {"controls as their escapes", std::string("\t\x1b\0\x7f", 4), 14},
+      {"a C1 control as its escape",
+       "\xC2\x9B"
+       "2J",
+       10},
+      {"bytes that are not UTF-8 as their escapes", "a\xFF\xC3(", 10},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(DisplayWidth(test.text), test.width) << test.what;
+    if (HasControls(test.text, KeptControls::None)) {
+      EXPECT_EQ(DisplayWidth(test.text), EscapeControls(test.text, KeptControls::None).size())
+          << test.what << ": as wide as its escape";
+    }
+  }
 }
 
 TEST(Utf8Text, ControlsEscapedAsMessagesEscapeThem) {

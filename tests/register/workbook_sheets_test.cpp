@@ -145,8 +145,8 @@ TEST(WorkbookSheets, RowsGoOnOverSheetsAssetByAsset) {
        Register({"3", "1", "7", "2", "4", "5", "6"}, "15/03/2003"), 2004, 3, 4},
       {"a Total that finds the last sheet full begins one of its own",
        Register({"3", "1", "7", "2"}, "15/03/2003"), 2004, 3, 3},
-      {"assets of 9,900 rows, handed on in parts",
-       Register({"9899", "9899", "9899", "9899", "9899"}, "01/01/0100"), std::nullopt, 20000, 3},
+      {"assets of 2,000 rows, each handed on in parts",
+       Register({"1999", "1999", "1999", "1999", "1999"}, "01/01/0100"), std::nullopt, 4100, 3},
   };
   for (const auto& test : cases) {
     const std::vector<std::string> csv = Lines(CsvOf(test.reg, test.year));
