@@ -121,7 +121,7 @@ std::size_t DisplayWidth(std::string_view text) {
     }
     // Wide and fullwidth characters take two columns, combining marks none, as terminals show
     // them.
-    const std::size_t length = KeptLength(rest);
+    const std::size_t length = CharacterLength(rest);
     utf8proc_int32_t codePoint = 0;
     utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(rest.data()),
                      static_cast<utf8proc_ssize_t>(length), &codePoint);
