@@ -7,13 +7,14 @@
 
 namespace depreciation {
 
-WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers)
+WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers,
+                               const WorkbookLimits& limits)
     : archive_(std::move(archive)) {
   try {
     if (IsXlsxPackage(*archive_)) {
-      sheet_ = std::make_unique<XlsxSheetReader>(*archive_, parsers);
+      sheet_ = std::make_unique<XlsxSheetReader>(*archive_, parsers, limits);
     } else if (IsOpenDocumentSpreadsheet(*archive_)) {
-      sheet_ = std::make_unique<OdsSheetReader>(*archive_);
+      sheet_ = std::make_unique<OdsSheetReader>(*archive_, limits);
     }
   } catch (const InputError& error) {
     throw UsageError(error.what());
@@ -25,21 +26,24 @@ WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned par
 }
 
 std::unique_ptr<WorkbookReader> WorkbookReader::OpenFile(const std::string& path, std::string name,
-                                                         unsigned parsers) {
+                                                         unsigned parsers,
+                                                         const WorkbookLimits& limits) {
   return std::unique_ptr<WorkbookReader>(
-      new WorkbookReader(ZipArchive::OpenFile(path, std::move(name)), parsers));
+      new WorkbookReader(ZipArchive::OpenFile(path, std::move(name), limits.zip), parsers, limits));
 }
 
 std::unique_ptr<WorkbookReader> WorkbookReader::OpenStream(std::FILE* file, std::string name,
-                                                           unsigned parsers) {
-  return std::unique_ptr<WorkbookReader>(
-      new WorkbookReader(ZipArchive::OpenStream(file, std::move(name)), parsers));
+                                                           unsigned parsers,
+                                                           const WorkbookLimits& limits) {
+  return std::unique_ptr<WorkbookReader>(new WorkbookReader(
+      ZipArchive::OpenStream(file, std::move(name), limits.zip), parsers, limits));
 }
 
 std::unique_ptr<WorkbookReader> WorkbookReader::OpenBytes(std::string_view bytes, std::string name,
-                                                          unsigned parsers) {
-  return std::unique_ptr<WorkbookReader>(
-      new WorkbookReader(ZipArchive::OpenBytes(bytes, std::move(name)), parsers));
+                                                          unsigned parsers,
+                                                          const WorkbookLimits& limits) {
+  return std::unique_ptr<WorkbookReader>(new WorkbookReader(
+      ZipArchive::OpenBytes(bytes, std::move(name), limits.zip), parsers, limits));
 }
 
 bool WorkbookReader::Next(SheetRecord& record) {
