@@ -1,14 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zip/counted_source.h"
 
+#include <algorithm>
 #include <new>
 
 #include "zip/zip_library.h"
 
 namespace depreciation {
 
-CountedSource::CountedSource(zip_source_t* inner, std::uint64_t mostBytes)
-    : inner_(inner), mostBytes_(mostBytes) {
+namespace {
+
+constexpr std::size_t kEndRecordCount = 10;       // the archive's entries, in an end record
+constexpr std::size_t kZip64EndRecordCount = 32;  // and in a zip64 end record
+constexpr std::uint64_t kZip64Marker = 0xFFFF;    // the count is in the zip64 end record
+
+std::uint64_t LittleEndian(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t value = 0;
+  for (std::size_t i = size; i > 0; --i) value = (value << 8) | bytes[i - 1];
+  return value;
+}
+
+}  // namespace
+
+CountedSource::CountedSource(zip_source_t* inner, std::uint64_t mostBytes,
+                             std::uint64_t mostEntries)
+    : inner_(inner), mostBytes_(mostBytes), mostEntries_(mostEntries) {
   ZipLibrary::Get().errorInit(&error_);
 }
 
@@ -19,9 +35,10 @@ CountedSource::~CountedSource() {
 }
 
 zip_source_t* CountedSource::Create(zip_source_t* inner, std::uint64_t mostBytes,
-                                    zip_error_t* error, CountedSource*& count) {
+                                    std::uint64_t mostEntries, zip_error_t* error,
+                                    CountedSource*& count) {
   const ZipLibrary& library = ZipLibrary::Get();
-  auto* made = new (std::nothrow) CountedSource(inner, mostBytes);
+  auto* made = new (std::nothrow) CountedSource(inner, mostBytes, mostEntries);
   if (made == nullptr) {
     library.sourceFree(inner);
     library.errorSet(error, ZIP_ER_MEMORY, 0);
@@ -46,6 +63,20 @@ zip_int64_t CountedSource::Call(void* self, void* data, zip_uint64_t length,
   return source->Command(data, length, command);
 }
 
+std::uint64_t CountedSource::EntriesClaimed(const unsigned char* bytes, std::size_t size) {
+  std::uint64_t most = 0;
+  for (std::size_t i = 0; i + 4 <= size; ++i) {
+    if (bytes[i] != 'P' || bytes[i + 1] != 'K') continue;
+    if (bytes[i + 2] == 5 && bytes[i + 3] == 6 && i + kEndRecordCount + 2 <= size) {
+      const std::uint64_t count = LittleEndian(bytes + i + kEndRecordCount, 2);
+      if (count != kZip64Marker) most = std::max(most, count);
+    } else if (bytes[i + 2] == 6 && bytes[i + 3] == 6 && i + kZip64EndRecordCount + 8 <= size) {
+      most = std::max(most, LittleEndian(bytes + i + kZip64EndRecordCount, 8));
+    }
+  }
+  return most;
+}
+
 zip_int64_t CountedSource::InnerFailed() {
   const ZipLibrary& library = ZipLibrary::Get();
   const zip_error_t* inner = library.sourceError(inner_);
@@ -59,12 +90,18 @@ zip_int64_t CountedSource::Command(void* data, zip_uint64_t length, zip_source_c
     case ZIP_SOURCE_OPEN:
       return library.sourceOpen(inner_) < 0 ? InnerFailed() : 0;
     case ZIP_SOURCE_READ: {
+      // libzip may read the whole directory into a buffer of the size the end record gives: no
+      // more of it is filled than the limit and a byte.
+      if (counting_) length = std::min<zip_uint64_t>(length, mostBytes_ - read_ + 1);
       const zip_int64_t got = library.sourceRead(inner_, data, length);
       if (got < 0) return InnerFailed();
       if (counting_) {
         read_ += static_cast<std::uint64_t>(got);
-        if (read_ > mostBytes_) {
-          passed_ = true;
+        passed_ = read_ > mostBytes_;
+        const std::uint64_t claimed =
+            EntriesClaimed(static_cast<const unsigned char*>(data), static_cast<std::size_t>(got));
+        if (claimed > mostEntries_) claimed_ = std::max(claimed_, claimed);
+        if (passed_ || claimed_ != 0) {
           library.errorSet(&error_, ZIP_ER_READ, 0);
           return -1;
         }

@@ -6,6 +6,14 @@
 #include "zip/counted_source.h"
 
 namespace depreciation {
+namespace {
+
+std::string TooManyEntries(std::uint64_t entries, const ZipLimits& limits) {
+  return "a zip archive of " + std::to_string(entries) + " entries, more than the " +
+         std::to_string(limits.entries) + " this program reads of one";
+}
+
+}  // namespace
 
 bool LooksLikeZip(std::string_view head) {
   return head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06");
@@ -17,17 +25,20 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::st
   zip_error_t error;
   library.errorInit(&error);
   CountedSource* count = nullptr;
-  zip_source_t* counted = CountedSource::Create(source, limits.directoryBytes, &error, count);
+  zip_source_t* counted =
+      CountedSource::Create(source, limits.directoryBytes, limits.entries, &error, count);
   zip_t* archive = counted == nullptr
                        ? nullptr
                        : library.openFromSource(counted, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
     const bool passed = count != nullptr && count->Passed();
+    const std::uint64_t claimed = count != nullptr ? count->ClaimedEntries() : 0;
     if (counted != nullptr) library.sourceFree(counted);
     const int code = library.errorCodeZip(&error);
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
     const std::string where = "cannot read " + name + ": ";
+    if (claimed != 0) throw UsageError(where + TooManyEntries(claimed, limits));
     if (passed) {
       throw UsageError(where + "a zip archive whose directory takes more than " +
                        SizeText(limits.directoryBytes) +
@@ -44,12 +55,12 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::st
   library.errorFini(&error);
   count->StopCounting();
   auto opened = std::unique_ptr<ZipArchive>(new ZipArchive(archive, std::move(name), limits));
-  // libzip's own count of the directory it read.
+  // libzip's own count of the directory it read, which may hold more entries than its end
+  // record says (as some archivers write it, the count modulo 65,536).
   const zip_int64_t entries = library.numEntries(archive, 0);
   if (entries > 0 && static_cast<std::uint64_t>(entries) > limits.entries) {
-    throw UsageError("cannot read " + opened->name_ + ": a zip archive of " +
-                     std::to_string(entries) + " entries, more than the " +
-                     std::to_string(limits.entries) + " this program reads of one");
+    throw UsageError("cannot read " + opened->name_ + ": " +
+                     TooManyEntries(static_cast<std::uint64_t>(entries), limits));
   }
   return opened;
 }

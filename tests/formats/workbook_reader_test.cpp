@@ -542,8 +542,8 @@ TEST(WorkbookReader, RefusedWithAMessage) {
   falseEnd += std::string("PK\x05\x06\0\0\0\0\x05\0\x05\0", 12) + std::string(10, '\0');
   // A directory larger than its limit: entries with long names.
   ZipEntries longNames = XlsxEntries({});
-  for (int i = 0; i < 50; ++i)
-    longNames.emplace_back(std::to_string(i) + std::string(2000, 'n'), "");
+  for (int i = 0; i < 10; ++i)
+    longNames.emplace_back(std::to_string(i) + std::string(10000, 'n'), "");
   // Two entries of one name, which libzip cannot make: a name changed in place.
   ZipEntries twice = XlsxEntries({});
   twice.emplace_back("xl/styles.xmm", "<x/>");
