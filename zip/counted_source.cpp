@@ -10,9 +10,14 @@ namespace depreciation {
 
 namespace {
 
-constexpr std::size_t kEndRecordCount = 10;       // the archive's entries, in an end record
-constexpr std::size_t kZip64EndRecordCount = 32;  // and in a zip64 end record
-constexpr std::uint64_t kZip64Marker = 0xFFFF;    // the count is in the zip64 end record
+// Where an end record and a zip64 end record keep the entries on this disk, in all, and the
+// directory's size and offset.
+struct RecordFields {
+  std::size_t size, diskEntries, entries, entriesBytes, directorySize, directoryOffset, offsetBytes;
+};
+constexpr RecordFields kEndRecord{20, 8, 10, 2, 12, 16, 4};
+constexpr RecordFields kZip64EndRecord{56, 24, 32, 8, 40, 48, 8};
+constexpr std::uint64_t kZip64Marker = 0xFFFF;  // the count is in the zip64 end record
 
 std::uint64_t LittleEndian(const unsigned char* bytes, std::size_t size) {
   std::uint64_t value = 0;
@@ -63,15 +68,32 @@ zip_int64_t CountedSource::Call(void* self, void* data, zip_uint64_t length,
   return source->Command(data, length, command);
 }
 
-std::uint64_t CountedSource::EntriesClaimed(const unsigned char* bytes, std::size_t size) {
+std::uint64_t CountedSource::EntriesClaimed(const unsigned char* bytes, std::size_t size,
+                                            std::uint64_t at) {
+  // The entries a record at `record` claims, if libzip might take it: as many on this disk as
+  // in all, and a directory before the record (libzip takes no other). Random bytes that begin
+  // as a record does pass this one time in billions.
+  const auto claimed = [&](std::size_t record, const RecordFields& fields) -> std::uint64_t {
+    if (record + fields.size > size) return 0;
+    const unsigned char* start = bytes + record;
+    const std::uint64_t entries = LittleEndian(start + fields.entries, fields.entriesBytes);
+    const std::uint64_t directoryEnd =
+        LittleEndian(start + fields.directoryOffset, fields.offsetBytes) +
+        LittleEndian(start + fields.directorySize, fields.offsetBytes);
+    if (LittleEndian(start + fields.diskEntries, fields.entriesBytes) != entries ||
+        directoryEnd > at + record) {
+      return 0;
+    }
+    return entries;
+  };
   std::uint64_t most = 0;
   for (std::size_t i = 0; i + 4 <= size; ++i) {
     if (bytes[i] != 'P' || bytes[i + 1] != 'K') continue;
-    if (bytes[i + 2] == 5 && bytes[i + 3] == 6 && i + kEndRecordCount + 2 <= size) {
-      const std::uint64_t count = LittleEndian(bytes + i + kEndRecordCount, 2);
-      if (count != kZip64Marker) most = std::max(most, count);
-    } else if (bytes[i + 2] == 6 && bytes[i + 3] == 6 && i + kZip64EndRecordCount + 8 <= size) {
-      most = std::max(most, LittleEndian(bytes + i + kZip64EndRecordCount, 8));
+    if (bytes[i + 2] == 5 && bytes[i + 3] == 6) {
+      const std::uint64_t entries = claimed(i, kEndRecord);
+      if (entries != kZip64Marker) most = std::max(most, entries);
+    } else if (bytes[i + 2] == 6 && bytes[i + 3] == 6) {
+      most = std::max(most, claimed(i, kZip64EndRecord));
     }
   }
   return most;
@@ -92,6 +114,8 @@ zip_int64_t CountedSource::Command(void* data, zip_uint64_t length, zip_source_c
     case ZIP_SOURCE_READ: {
       // libzip may read the whole directory into a buffer of the size the end record gives: no
       // more of it is filled than the limit and a byte.
+      const zip_int64_t at = counting_ ? library.sourceTell(inner_) : 0;
+      if (at < 0) return InnerFailed();
       if (counting_) length = std::min<zip_uint64_t>(length, mostBytes_ - read_ + 1);
       const zip_int64_t got = library.sourceRead(inner_, data, length);
       if (got < 0) return InnerFailed();
@@ -99,7 +123,8 @@ zip_int64_t CountedSource::Command(void* data, zip_uint64_t length, zip_source_c
         read_ += static_cast<std::uint64_t>(got);
         passed_ = read_ > mostBytes_;
         const std::uint64_t claimed =
-            EntriesClaimed(static_cast<const unsigned char*>(data), static_cast<std::size_t>(got));
+            EntriesClaimed(static_cast<const unsigned char*>(data), static_cast<std::size_t>(got),
+                           static_cast<std::uint64_t>(at));
         if (claimed > mostEntries_) claimed_ = std::max(claimed_, claimed);
         if (passed_ || claimed_ != 0) {
           library.errorSet(&error_, ZIP_ER_READ, 0);

@@ -37,8 +37,9 @@ class CountedSource {
   static zip_int64_t Call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
   zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t command);
   zip_int64_t InnerFailed();
-  // The most entries an end record in `bytes` claims.
-  static std::uint64_t EntriesClaimed(const unsigned char* bytes, std::size_t size);
+  // The most entries an end record in `bytes`, read from offset `at` of the archive, claims.
+  static std::uint64_t EntriesClaimed(const unsigned char* bytes, std::size_t size,
+                                      std::uint64_t at);
 
   zip_source_t* inner_;
   std::uint64_t mostBytes_;
