@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/workbook_reader.h"
 
+#include <new>
+
 #include "io/io_errors.h"
 #include "sheets/ods_sheet_reader.h"
 #include "sheets/xlsx_sheet_reader.h"
@@ -12,9 +14,12 @@ WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned par
     : archive_(std::move(archive)) {
   try {
     if (IsXlsxPackage(*archive_)) {
-      sheet_ = std::make_unique<XlsxSheetReader>(*archive_, parsers, limits);
+      auto xlsx = std::make_unique<XlsxSheetReader>(*archive_, parsers, limits);
+      sheetPart_ = xlsx->SheetPart();
+      sheet_ = std::move(xlsx);
     } else if (IsOpenDocumentSpreadsheet(*archive_)) {
       sheet_ = std::make_unique<OdsSheetReader>(*archive_, limits);
+      sheetPart_ = "content.xml";
     }
   } catch (const InputError& error) {
     throw UsageError(error.what());
@@ -47,7 +52,13 @@ std::unique_ptr<WorkbookReader> WorkbookReader::OpenBytes(std::string_view bytes
 }
 
 bool WorkbookReader::Next(SheetRecord& record) {
-  if (!sheet_->Next(record)) return false;
+  bool more = false;
+  try {
+    more = sheet_->Next(record);
+  } catch (const std::bad_alloc&) {
+    throw InputError("cannot read " + archive_->Name() + ": " + sheetPart_ + ": out of memory");
+  }
+  if (!more) return false;
   if (!headingsRead_) {
     headingsRead_ = true;
     width_ = record.cells.size();

@@ -37,7 +37,8 @@ class WorkbookReader {
   // headings' width; false after the last. InputError naming the place when the sheet is
   // malformed or passes a limit. The sheet's entry is read to its end before false is
   // returned, so that its CRC-32 is checked: a damaged sheet ends in an InputError naming the
-  // part (at the latest in place of that false), and none of its rows is to be trusted.
+  // part (at the latest in place of that false), and none of its rows is to be trusted. Memory
+  // running out while the sheet is read is an InputError naming the file and the part.
   bool Next(SheetRecord& record);
   const std::string& SheetName() const { return sheet_->SheetName(); }
 
@@ -47,6 +48,7 @@ class WorkbookReader {
 
   std::unique_ptr<ZipArchive> archive_;
   std::unique_ptr<SheetReader> sheet_;
+  std::string sheetPart_;  // the sheet's entry in the archive, for messages
   std::size_t width_ = 0;
   bool headingsRead_ = false;
 };

@@ -24,6 +24,7 @@ class XlsxSheetReader final : public SheetReader {
   XlsxSheetReader(const ZipArchive& archive, unsigned parsers, const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return workbook_.sheetName; }
+  const std::string& SheetPart() const { return workbook_.sheetPath; }
 
  private:
   XlsxWorkbook workbook_;
