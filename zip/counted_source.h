@@ -16,6 +16,9 @@ namespace depreciation {
 
 class CountedSource {
  public:
+  CountedSource(const CountedSource&) = delete;
+  CountedSource& operator=(const CountedSource&) = delete;
+
   // `inner` read through a counting source, which owns it (and is owned by the archive libzip
   // opens from it): null, with `inner` freed and `error` set, when it cannot be made. `count`
   // is the source's own, valid while the source is.
@@ -32,8 +35,6 @@ class CountedSource {
  private:
   CountedSource(zip_source_t* inner, std::uint64_t mostBytes, std::uint64_t mostEntries);
   ~CountedSource();
-  CountedSource(const CountedSource&) = delete;
-  CountedSource& operator=(const CountedSource&) = delete;
   static zip_int64_t Call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
   zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t command);
   zip_int64_t InnerFailed();
