@@ -16,7 +16,7 @@ struct ZipLimits {
   // What libzip reads to open the archive (its end records, its directory and each entry's
   // local header), counted as it reads them: libzip holds the directory entry by entry, so this
   // bounds the memory it takes before the entries can be counted. 10,000 entries with names
-  // of 100 bytes take 2.3 MiB.
+  // of 100 bytes take under 3 MiB.
   std::uint64_t directoryBytes = 4 * kMebibyte;
   // Expanded bytes against compressed ones: a sheet's repetitive XML stays well below this,
   // deflate's most (about 1,000 to 1) is far above. Counted past the first `ratioFreeBytes`.

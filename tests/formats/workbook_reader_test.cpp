@@ -540,6 +540,31 @@ TEST(WorkbookReader, RefusedWithAMessage) {
   std::string falseEnd = MakeZip(manyEntries);
   falseEnd[falseEnd.size() - 2] = 22;  // the comment's length, in the real end record
   falseEnd += std::string("PK\x05\x06\0\0\0\0\x05\0\x05\0", 12) + std::string(10, '\0');
+  // A zip64 end record that claims 2,000,005 entries for a directory of 6: refused before libzip
+  // makes room for them.
+  std::string zip64 = MakeZip(XlsxEntries({}));
+  {
+    const auto little = [](std::uint64_t value, int bytes) {
+      std::string text;
+      for (int i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
+      return text;
+    };
+    const std::size_t end = zip64.size() - 22;
+    const std::string directory = zip64.substr(end + 12, 8);  // its size and offset, 4 bytes each
+    const std::uint64_t size = static_cast<unsigned char>(directory[0]) |
+                               static_cast<std::uint64_t>(static_cast<unsigned char>(directory[1]))
+                                   << 8;
+    const std::uint64_t offset =
+        static_cast<unsigned char>(directory[4]) |
+        static_cast<std::uint64_t>(static_cast<unsigned char>(directory[5])) << 8;
+    const std::string record = "PK\x06\x06" + little(44, 8) + little(45, 2) + little(45, 2) +
+                               little(0, 8) + little(2000005, 8) + little(2000005, 8) +
+                               little(size, 8) + little(offset, 8);
+    const std::string locator = "PK\x06\x07" + little(0, 4) + little(end, 8) + little(1, 4);
+    std::string last = zip64.substr(end);
+    last.replace(8, 4, "\xFF\xFF\xFF\xFF");
+    zip64 = zip64.substr(0, end) + record + locator + last;
+  }
   // A directory larger than its limit: entries with long names.
   ZipEntries longNames = XlsxEntries({});
   for (int i = 0; i < 10; ++i)
@@ -579,6 +604,9 @@ TEST(WorkbookReader, RefusedWithAMessage) {
        "reads of one"},
       {"too many entries, and a false end record that says 5", falseEnd,
        "usage: cannot read book: a zip archive of 30 entries, more than the 20 this program "
+       "reads of one"},
+      {"a zip64 end record that claims too many", zip64,
+       "usage: cannot read book: a zip archive of 2000005 entries, more than the 20 this program "
        "reads of one"},
       {"a directory past its limit", MakeZip(longNames),
        "usage: cannot read book: a zip archive whose directory takes more than 96 KiB to read, "
