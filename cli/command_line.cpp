@@ -77,8 +77,7 @@ struct OptionValues {
 
 std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name, Form form) {
   if (name == "--format") return &values.format;
-  // A journal is text for standard output.
-  if (name == "--output" && form != Form::Journal) return &values.output;
+  if (name == "--output") return &values.output;
   if (name == "--year-end") return &values.yearEnd;
   if (name == "--first-year") return &values.firstYear;
   if (form == Form::Schedule) {
@@ -231,6 +230,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
   }
   if (form == Form::Journal) {
     ReadJournalOptions(values, line);
+    if (values.output) {
+      if (values.output->empty()) Refuse("--output: the file name is empty");
+      line.output = *values.output;
+    }
     return line;
   }
   if (values.format) line.format = ReadFormat(*values.format);
@@ -257,12 +260,13 @@ std::string_view HelpText() {
                              [--explain] [--format table|csv|xlsx]
                              [--output FILE]
    or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [RULES] [--format table|csv|xlsx]
-                             [--output FILE]
+                             [--jobs N] [--separator ,|;|tab] [--decimal-comma]
+                             [RULES] [--format table|csv|xlsx] [--output FILE]
    or: depreciation-schedule journal FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [RULES] [--format csv|ledger|beancount]
+                             [--jobs N] [--separator ,|;|tab] [--decimal-comma]
+                             [RULES] [--format csv|ledger|beancount]
                              [--currency CODE] [--expense-account NAME]
-                             [--accumulated-account NAME]
+                             [--accumulated-account NAME] [--output FILE]
 RULES: [--year-end DD/MM] [--first-year days|months|half|full]
 
 Draws up straight-line depreciation schedules, worked out as the window's
@@ -314,6 +318,8 @@ and --decimal-comma as for a register):
   --accumulated-account NAME  default Assets:Accumulated-Depreciation
                     (a register's Expense Account and Accumulated Account
                     columns take precedence)
+  --output FILE     the journal into FILE (default: standard output), which
+                    only a complete run replaces
   For example:
     depreciation-schedule report assets.csv --year 2024 --group-by Category
     depreciation-schedule journal assets.csv --year 2024 --format ledger

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/output_names.h"
+#include "cli/signal_policy.h"
 #include "cli/standard_descriptors.h"
 #include "io/file_descriptor.h"
-#include "io/file_size_limit.h"
 #include "io/io_errors.h"
 #include "io/output_file.h"
 #include "io/replaced_file.h"
@@ -56,17 +57,30 @@ void Report(const Output& errors, std::string_view message) {
 // A file name as messages show it: control characters escaped, never obeyed by a terminal.
 std::string Shown(std::string_view name) { return EscapeControls(name, KeptControls::None); }
 
-// The workbook's file, checked and its temporary file made before anything is read.
-void OpenWorkbookFile(const CommandLine& line, int inputDescriptor,
-                      std::optional<ReplacedFile>& file) {
-  if (line.format == OutputFormat::Workbook) {
-    file.emplace(line.output, Shown(line.output), inputDescriptor);
+// The --output file, checked and the file it is written into made before anything is read.
+void OpenOutputFile(const CommandLine& line, int inputDescriptor, const ClosedAtStart& closed,
+                    std::optional<ReplacedFile>& file) {
+  const bool journal = line.action == CommandLine::Action::Journal;
+  if (line.output.empty() || (!journal && line.format != OutputFormat::Workbook)) return;
+  file.emplace(line.output, Shown(line.output), inputDescriptor,
+               journal ? JournalNames() : WorkbookNames());
+  const int descriptor = file->Descriptor();
+  if (file->IsStream() && ((descriptor == STDOUT_FILENO && closed.output) ||
+                           (descriptor == STDERR_FILENO && closed.errors))) {
+    // It stands on /dev/null: the output fails, as a write to it would have.
+    file.reset();
+    throw OutputError("cannot write to " + Shown(line.output) + ": " + std::strerror(EBADF));
+  }
+  if (!journal && file->IsStream() && ::isatty(descriptor) == 1) {
+    file.reset();
+    throw UsageError("--output: " + Shown(line.output) +
+                     " is a terminal; a workbook is not written to a terminal");
   }
 }
 
 int RunSchedule(const CommandLine& line, const Streams& streams) {
   std::optional<ReplacedFile> workbook;
-  OpenWorkbookFile(line, -1, workbook);
+  OpenOutputFile(line, -1, streams.closed, workbook);
   FixedInputs inputs(line.purchaseDate, line.value, line.lifeTime);
   MemoryList list;
   std::optional<std::string> failure;
@@ -99,7 +113,11 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
 FileDescriptor OpenRegister(const std::string& file, const ClosedAtStart& closed) {
   if (file == "-") return FileDescriptor(closed.input ? -1 : STDIN_FILENO);
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw UsageError("cannot read " + Shown(file) + ": " + std::strerror(errno));
+  if (descriptor < 0) {
+    InputError error("cannot read " + Shown(file) + ": " + std::strerror(errno));
+    error.NoteBeforeAnyOutput();
+    throw error;
+  }
   return FileDescriptor(descriptor);
 }
 
@@ -120,7 +138,7 @@ RegisterSettings SettingsOf(const CommandLine& line) {
 }
 
 // The register's file, open for the run (a regular file is read as a workbook in place), and
-// the workbook's file, checked and its temporary file made before anything is read.
+// the --output file, checked and the file it is written into made before anything is read.
 struct RegisterInput {
   RegisterInput(const CommandLine& line, const Streams& streams, RegisterSettings& settings)
       : descriptor(OpenRegister(line.registerFile, streams.closed)),
@@ -129,18 +147,19 @@ struct RegisterInput {
     if (line.registerFile != "-" && fstat(descriptor.Get(), &file) == 0 && S_ISREG(file.st_mode)) {
       settings.reading.seekableDescriptor = descriptor.Get();
     }
-    OpenWorkbookFile(line, descriptor.Get(), workbook);
+    OpenOutputFile(line, descriptor.Get(), streams.closed, output);
   }
-  const ReplacedFile* Workbook() const { return workbook ? &*workbook : nullptr; }
+  const ReplacedFile* Workbook() const { return output ? &*output : nullptr; }
 
   FileDescriptor descriptor;
   FileByteSource source;
-  std::optional<ReplacedFile> workbook;
+  std::optional<ReplacedFile> output;  // a workbook or journal
 };
 
-// The run's exit status from its summary, told on the error stream; a workbook is committed
-// only for a complete run.
-int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInput& input) {
+// The run's exit status from its summary, told on the error stream; an --output file is
+// committed only for a complete run.
+int StatusOf(const RegisterSummary& summary, const CommandLine& line, const Streams& streams,
+             RegisterInput& input) {
   int status = kSuccess;
   if (summary.totalProblem) {
     Report(streams.errors, *summary.totalProblem);
@@ -151,16 +170,21 @@ int StatusOf(const RegisterSummary& summary, const Streams& streams, RegisterInp
            Count(summary.failed) + " of " + Count(summary.assets) + " assets failed");
     status = kFailedRun;
   }
-  if (std::optional<ReplacedFile>& workbook = input.workbook) {
+  if (std::optional<ReplacedFile>& file = input.output) {
     if (status == kSuccess) {
-      workbook->Commit();
+      file->Commit();
+    } else if (file->IsStream()) {
+      // Written as it went, as standard output is.
+    } else if (line.action == CommandLine::Action::Journal) {
+      // A journal imported in part would be worse than none.
+      Report(streams.errors, file->Name() + " is left as it was");
     } else if (summary.assets > summary.failed) {
       // A workbook under the name asked for always means a complete run.
-      const std::string incomplete = workbook->SetAside();
+      const std::string incomplete = file->SetAside();
       Report(streams.errors, "the assets that did not fail (" +
                                  Count(summary.assets - summary.failed) + " of " +
                                  Count(summary.assets) + ") are in " + Shown(incomplete) + "; " +
-                                 workbook->Name() + " is left as it was");
+                                 file->Name() + " is left as it was");
     }
   }
   return status;
@@ -173,7 +197,7 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   const auto writer =
       MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
   const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
-  return StatusOf(summary, streams, input);
+  return StatusOf(summary, line, streams, input);
 }
 
 int RunReportCommand(const CommandLine& line, const Streams& streams) {
@@ -183,7 +207,7 @@ int RunReportCommand(const CommandLine& line, const Streams& streams) {
   RegisterInput input(line, streams, settings);
   const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
                                                     streams.out, input.Workbook(), streams.errors);
-  return StatusOf(summary, streams, input);
+  return StatusOf(summary, line, streams, input);
 }
 
 int RunJournalCommand(const CommandLine& line, const Streams& streams) {
@@ -193,9 +217,12 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
   RegisterInput input(line, streams, settings);
+  std::optional<OutputFile> file;
+  if (input.output) file.emplace(input.output->Descriptor(), input.output->Name());
   const RegisterSummary summary =
-      RunJournal(input.source, settings, year, *writer, line.accounts, streams.out, streams.errors);
-  return StatusOf(summary, streams, input);
+      RunJournal(input.source, settings, year, *writer, line.accounts,
+                 file ? static_cast<const Output&>(*file) : streams.out, streams.errors);
+  return StatusOf(summary, line, streams, input);
 }
 
 int Run(const CommandLine& line, const Streams& streams) {
@@ -224,12 +251,12 @@ int Run(const CommandLine& line, const Streams& streams) {
 int RunCommandLine(int argc, char** argv) {
   // Before any file is opened: a closed standard descriptor must not lend its number to one.
   const ClosedAtStart closed = OpenClosedStandardDescriptors();
-  // A file past the size limit fails its write, which is told and cleaned up, rather than
-  // ending the run on the spot.
-  CatchFileSizeLimit();
+  InstallSignalPolicy();
   // Output to a standard output that was closed fails, as it did before /dev/null stood in.
   const OutputFile out(closed.output ? -1 : STDOUT_FILENO, "standard output");
-  const OutputFile errorFile(STDERR_FILENO, "standard error");
+  // A standard error closed early (`2>&1 | head -1`) fails its writes, which are given up; it
+  // never ends the run as standard output's closed pipe does.
+  const OutputFile errorFile(STDERR_FILENO, "standard error", ClosedPipe::OnlyFails);
   const MessageOutput errors(errorFile);
   const Streams streams{out, errors, closed};
   // Each kind of failure has its exit status here, and only here.
@@ -239,8 +266,13 @@ int RunCommandLine(int argc, char** argv) {
     Report(errors, error.what());
     return kUsageError;
   } catch (const InputError& error) {
+    // A register whose headings cannot be read is one the run cannot work from, as a usage
+    // error is: nothing has been written.
     Report(errors, error.what());
-    return kFailedRun;
+    return error.BeforeAnyOutput() ? kUsageError : kFailedRun;
+  } catch (const ResourceError& error) {
+    Report(errors, error.what());
+    return error.BeforeAnyOutput() ? kUsageError : kFailedRun;
   } catch (const OutputError& error) {
     Report(errors, error.what());
     return kFailedRun;

@@ -15,16 +15,24 @@ class Output {
   virtual void Write(std::string_view block) const = 0;
 };
 
+// Whether a write to a pipe with no reader left raises SIGPIPE, as it does by default, or only
+// fails (EPIPE).
+enum class ClosedPipe { RaisesSigpipe, OnlyFails };
+
 class OutputFile final : public Output {
  public:
   // `name` names the file in messages ("standard output").
-  OutputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  OutputFile(int descriptor, std::string name, ClosedPipe closedPipe = ClosedPipe::RaisesSigpipe)
+      : descriptor_(descriptor), name_(std::move(name)), closedPipe_(closedPipe) {}
 
   void Write(std::string_view block) const override;
 
  private:
+  void WriteAll(std::string_view block) const;
+
   int descriptor_;
   std::string name_;
+  ClosedPipe closedPipe_;
 };
 
 // Messages for standard error: a write that fails is given up, so that a full or closed error

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/beancount_journal.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -18,15 +20,55 @@ constexpr std::size_t kLongestCurrency = 24;
 
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBeyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
+// Beyond ASCII, bean-check takes a component that begins with an upper-case letter or a digit
+// (of any script) and goes on with letters, digits and marks.
+bool BeginsComponent(utf8proc_int32_t codePoint) {
+  if (codePoint < 0x80) {
+    const char c = static_cast<char>(codePoint);
+    return IsCapital(c) || IsDigit(c);
+  }
+  const utf8proc_category_t category = utf8proc_category(codePoint);
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_ND;
+}
+
+bool GoesOnComponent(utf8proc_int32_t codePoint) {
+  if (codePoint < 0x80) {
+    const char c = static_cast<char>(codePoint);
+    return IsCapital(c) || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '-';
+  }
+  switch (utf8proc_category(codePoint)) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// `component` is UTF-8 (RefuseControlCharacters has seen it).
 bool IsAccountComponent(std::string_view component) {
-  if (component.empty()) return false;
-  const char first = component.front();
-  if (!IsCapital(first) && !IsDigit(first) && !IsBeyondAscii(first)) return false;
-  return std::all_of(component.begin(), component.end(), [](char c) {
-    return IsCapital(c) || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '-' || IsBeyondAscii(c);
-  });
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(component.data());
+  bool first = true;
+  for (std::size_t i = 0; i < component.size();) {
+    utf8proc_int32_t codePoint = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(
+        bytes + i, static_cast<utf8proc_ssize_t>(component.size() - i), &codePoint);
+    if (length <= 0) return false;
+    if (!(first ? BeginsComponent(codePoint) : GoesOnComponent(codePoint))) return false;
+    first = false;
+    i += static_cast<std::size_t>(length);
+  }
+  return !first;
 }
 
 bool IsCurrency(std::string_view text) {

@@ -9,7 +9,15 @@ namespace {
 constexpr std::string_view kFormatName = "a ledger journal";
 
 // Characters that end or change an unquoted commodity in ledger or hledger.
-constexpr std::string_view kQuotedCommodityCharacters = "0123456789 -+.,;:?!*/^&|=<>{}[]()@'";
+constexpr std::string_view kQuotedCommodityCharacters = "0123456789 -+.,;:?!*/^&|=<>{}[]()@'~";
+
+// ledger refuses a whole file with a line of 4,096 bytes or more. A description is a name after
+// at most 84 bytes of date and lead ("2024-12-31 Depreciation 2024: "), a posting line an account
+// between 4 blanks and at most 2 + 21 + 43 bytes of amount and commodity, so these keep every
+// line within 4,095 bytes.
+constexpr std::size_t kLongestName = 4000;
+constexpr std::size_t kLongestAccount = 4000;
+constexpr std::size_t kLongestCommodity = 40;
 
 }  // namespace
 
@@ -19,6 +27,16 @@ LedgerJournal::LedgerJournal(std::string_view commodity, std::string_view commod
   if (commodity.find('"') != std::string_view::npos) {
     RefuseJournalText(commodityField, commodity, "holds a quote, which no ledger commodity may");
   }
+  if (commodity.find(';') != std::string_view::npos) {
+    RefuseJournalText(commodityField, commodity,
+                      "holds \";\", which begins a comment in hledger, even in quotes");
+  }
+  if (commodity.find('\\') != std::string_view::npos) {
+    RefuseJournalText(commodityField, commodity,
+                      "holds a backslash, which ledger drops from a commodity");
+  }
+  RefuseUnicodeSpaces(commodityField, commodity);
+  RefuseLongText(commodityField, commodity, kLongestCommodity, kFormatName);
   const bool quoted = commodity.find_first_of(kQuotedCommodityCharacters) != std::string_view::npos;
   amountSuffix_ = ' ';
   if (quoted) amountSuffix_ += '"';
@@ -31,6 +49,10 @@ void LedgerJournal::CheckName(std::string_view name, std::string_view field) con
   if (name.find(';') != std::string_view::npos) {
     RefuseJournalText(field, name, "holds \";\", which ends a description in hledger");
   }
+  if (EndsWithSpace(name)) {
+    RefuseJournalText(field, name, "ends with a blank, which hledger drops from a description");
+  }
+  RefuseLongText(field, name, kLongestName, kFormatName);
 }
 
 void LedgerJournal::CheckAccount(std::string_view account, std::string_view field) const {
@@ -49,13 +71,22 @@ void LedgerJournal::CheckAccount(std::string_view account, std::string_view fiel
   if (account.front() == '*' || account.front() == '!') {
     refuse(R"(begins with a status mark ("*" or "!"))");
   }
+  if (account.front() == ':' || account.back() == ':' ||
+      account.find("::") != std::string_view::npos) {
+    refuse("has an empty component (a \":\" at either end or two in a row), which ledger drops");
+  }
+  RefuseUnicodeSpaces(field, account);
+  RefuseLongText(field, account, kLongestAccount, kFormatName);
 }
 
 void LedgerJournal::Append(std::string& out, const JournalEntry& entry) const {
   const std::string amount = PlainAmount(entry.amount);
   out += IsoDate(entry.date);
   out += ' ';
-  out += entry.description;
+  // Only an empty name leaves a blank at the end, which no reader keeps: write what is read.
+  std::string_view description = entry.description;
+  while (!description.empty() && description.back() == ' ') description.remove_suffix(1);
+  out += description;
   out += "\n    ";
   out += entry.debitAccount;
   out += "  ";

@@ -28,34 +28,37 @@ std::optional<JournalEntry> DepreciationEntry(const FiscalYear& year, std::strin
                       negative ? accounts.expense : accounts.accumulated, Magnitude(charge)};
 }
 
-JournalGroups::Group& JournalGroups::GroupOf(std::string_view name, const JournalAccounts& accounts,
-                                             std::string_view asset) {
+JournalGroups::Group& JournalGroups::GroupOf(std::string_view name) {
   const auto [found, added] = positions_.try_emplace(std::string(name), groups_.size());
-  if (added) {
-    Group& group = groups_.emplace_back();
-    group.name = name;
-    group.accounts = accounts;
-    group.firstAsset = asset;
-  }
+  if (added) groups_.emplace_back().name = name;
   return groups_[found->second];
 }
 
+void JournalGroups::Include(std::string_view group) { GroupOf(group); }
+
 void JournalGroups::Add(std::string_view group, const JournalAccounts& accounts, Amount charge,
                         std::string_view asset) {
-  Group& found = GroupOf(group, accounts, asset);
+  Group& found = GroupOf(group);
   found.charge.Add(charge);
-  if (!found.stranger && accounts != found.accounts) {
+  if (!found.accounts) {
+    found.accounts = accounts;
+    found.firstAsset = asset;
+  } else if (!found.stranger && accounts != *found.accounts) {
     found.stranger.emplace(std::string(asset), accounts);
   }
 }
 
 void JournalGroups::Merge(const JournalGroups& later) {
   for (const Group& next : later.groups_) {
-    Group& group = GroupOf(next.name, next.accounts, next.firstAsset);
+    Group& group = GroupOf(next.name);
     group.charge.Add(next.charge);
-    if (group.stranger) continue;
-    if (next.accounts != group.accounts) {
-      group.stranger.emplace(next.firstAsset, next.accounts);
+    if (!next.accounts || group.stranger) continue;
+    if (!group.accounts) {
+      group.accounts = next.accounts;
+      group.firstAsset = next.firstAsset;
+      group.stranger = next.stranger;
+    } else if (*next.accounts != *group.accounts) {
+      group.stranger.emplace(next.firstAsset, *next.accounts);
     } else {
       group.stranger = next.stranger;
     }
@@ -69,12 +72,13 @@ std::vector<JournalGroups::GroupEntry> JournalGroups::Entries(const FiscalYear& 
   if (mixed != groups_.end()) {
     throw UsageError("group " + Quoted(mixed->name) +
                      " has assets of different accounts, so no one entry can post it: " +
-                     mixed->firstAsset + " posts to " + AccountsText(mixed->accounts) + ", " +
+                     mixed->firstAsset + " posts to " + AccountsText(*mixed->accounts) + ", " +
                      mixed->stranger->first + " to " + AccountsText(mixed->stranger->second));
   }
   for (const Group& group : groups_) {
+    if (!group.accounts) continue;  // every asset of the group failed
     const Amount charge = group.charge.Total("group " + Quoted(group.name) + ", Charge");
-    if (auto entry = DepreciationEntry(year, group.name, group.accounts, charge)) {
+    if (auto entry = DepreciationEntry(year, group.name, *group.accounts, charge)) {
       entries.push_back({group.name, std::move(*entry)});
     }
   }

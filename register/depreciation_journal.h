@@ -37,9 +37,12 @@ std::optional<JournalEntry> DepreciationEntry(const FiscalYear& year, std::strin
                                               const JournalAccounts& accounts, Amount charge);
 
 // The charges of a register's assets summed by group, the groups in the order in which each
-// first appears. Batches of assets are summed apart and merged in the order of the file.
+// first appears (an asset that failed places its group too, as in the report). Batches of assets
+// are summed apart and merged in the order of the file.
 class JournalGroups {
  public:
+  // A group seen from an asset that failed: no charge, no accounts.
+  void Include(std::string_view group);
   // An asset of `group` charged `charge` to `accounts`; `asset` names it in messages.
   void Add(std::string_view group, const JournalAccounts& accounts, Amount charge,
            std::string_view asset);
@@ -58,13 +61,13 @@ class JournalGroups {
  private:
   struct Group {
     std::string name;
-    JournalAccounts accounts;  // the first asset's
+    std::optional<JournalAccounts> accounts;  // the first asset's that did not fail
     std::string firstAsset;
     CentsSum charge;
     // The first asset whose accounts are not the first asset's, and its accounts.
     std::optional<std::pair<std::string, JournalAccounts>> stranger;
   };
-  Group& GroupOf(std::string_view name, const JournalAccounts& accounts, std::string_view asset);
+  Group& GroupOf(std::string_view name);
 
   std::vector<Group> groups_;
   std::unordered_map<std::string, std::size_t> positions_;

@@ -79,7 +79,10 @@ class JournalJob final : public AssetJob {
   // The asset's entry into the part's text, or its charge into its group's.
   void Entry(const AssetRecord& asset, const BatchSettings& batch, CalculationRules& rules,
              MemoryList& list, JournalSums& sums, BatchResult& result) const {
-    if (!WorkOutAsset(asset, batch, rules, list, result)) return;
+    if (!WorkOutAsset(asset, batch, rules, list, result)) {
+      if (grouped_) sums.groups.Include(asset.group);
+      return;
+    }
     const Amount charge = ChargeOf(list);
     // Without a group, only an asset with an entry needs a name and accounts the format takes.
     if (!grouped_ && charge == Amount()) return;
@@ -89,6 +92,7 @@ class JournalJob final : public AssetJob {
       if (!grouped_) writer_.CheckName(asset.name, kAssetColumnHeading);
     } catch (const ScheduleError& error) {
       ReportAssetFailure(asset, batch, error, result);
+      if (grouped_) sums.groups.Include(asset.group);
       return;
     }
     if (grouped_) {

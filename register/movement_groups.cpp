@@ -32,26 +32,38 @@ void MovementGroups::Merge(const MovementGroups& later) {
   }
 }
 
+namespace {
+
+template <typename Sums>
+Movement Totalled(const Sums& sums, const std::string& where) {
+  Movement movement;
+  for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
+    movement.Figures()[column] =
+        sums[column].Total(where + ", " + std::string(kMovementHeadings[column]));
+  }
+  return movement;
+}
+
+}  // namespace
+
 std::vector<MovementRow> MovementGroups::Rows(std::string_view totalName) const {
   std::vector<MovementRow> rows;
   rows.reserve(names_.size() + 1);
-  Sums total;
-  const auto totalled = [](const Sums& sums, const std::string& where) {
-    Movement movement;
-    for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
-      movement.Figures()[column] =
-          sums[column].Total(where + ", " + std::string(kMovementHeadings[column]));
-    }
-    return movement;
-  };
   for (std::size_t group = 0; group < names_.size(); ++group) {
-    rows.push_back({names_[group], totalled(sums_[group], "group " + Quoted(names_[group]))});
+    rows.push_back({names_[group], Totalled(sums_[group], "group " + Quoted(names_[group]))});
+  }
+  rows.push_back(TotalRow(totalName));
+  return rows;
+}
+
+MovementRow MovementGroups::TotalRow(std::string_view totalName) const {
+  Sums total;
+  for (const Sums& sums : sums_) {
     for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
-      total[column].Add(sums_[group][column]);
+      total[column].Add(sums[column]);
     }
   }
-  rows.push_back({std::string(totalName), totalled(total, std::string(totalName))});
-  return rows;
+  return {std::string(totalName), Totalled(total, std::string(totalName))};
 }
 
 }  // namespace depreciation

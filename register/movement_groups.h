@@ -32,6 +32,8 @@ class MovementGroups {
   // One row per group in order, then a row of the sums of all groups named `totalName`.
   // OverflowError, naming the group and the column, when a sum is beyond the range of amounts.
   std::vector<MovementRow> Rows(std::string_view totalName) const;
+  // The row of the sums alone, for a report without groups: an error names the Total alone.
+  MovementRow TotalRow(std::string_view totalName) const;
 
  private:
   using Sums = std::array<CentsSum, kMovementColumnCount>;

@@ -79,8 +79,9 @@ class MovementReportJob final : public AssetJob {
 
   // The rows of the groups and the Total, or of the Total alone without a group.
   RowBatch Rows() const {
-    std::vector<MovementRow> rows = groups_.Rows(kReportTotalRow);
-    if (!settings_.reading.columns.groupHeading) rows.erase(rows.begin(), rows.end() - 1);
+    const std::vector<MovementRow> rows = settings_.reading.columns.groupHeading
+                                              ? groups_.Rows(kReportTotalRow)
+                                              : std::vector{groups_.TotalRow(kReportTotalRow)};
     RowBatch batch(1 + kMovementColumnCount);
     for (const MovementRow& row : rows) {
       batch.Add(row.group);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "register/asset_messages.h"
 #include "register/output_columns.h"
 #include "register/schedule_rows.h"
 #include "schedule/calculate_schedule.h"
@@ -193,7 +194,7 @@ bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, Calcu
   try {
     CalculateSchedule(inputs, list, rules);
   } catch (const ScheduleError& error) {
-    Report(settings, asset, KindName(error.Kind()), error.what(), result);
+    Report(settings, asset, KindName(error.Kind()), AssetErrorMessage(asset, error), result);
     return false;
   }
   return true;

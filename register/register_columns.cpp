@@ -105,6 +105,7 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   asset.fault.reset();
   asset.faultOfTheFile = false;
   asset.recordCount = 1;
+  asset.cellTexts = {};
   switch (record.faultKind) {
     case CsvFault::None:
       break;
@@ -144,19 +145,20 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
     asset.disposalDate = *date;
   }
   if (dialect_.decimalComma) {
-    if (!DecimalCommaText(kValueField, asset.value, asset) ||
-        !DecimalCommaText(kLifeTimeField, asset.lifeTime, asset)) {
+    if (!DecimalCommaText(kValueField, asset.value, asset.cellTexts.value, asset) ||
+        !DecimalCommaText(kLifeTimeField, asset.lifeTime, asset.cellTexts.lifeTime, asset)) {
       return;
     }
     if (!TrimBlanks(asset.residual).empty()) {
-      DecimalCommaText(kResidualField, asset.residual, asset);
+      DecimalCommaText(kResidualField, asset.residual, asset.cellTexts.residual, asset);
     }
   }
 }
 
 bool RegisterColumns::DecimalCommaText(std::string_view field, std::string& text,
-                                       AssetRecord& asset) {
+                                       std::string& cellText, AssetRecord& asset) {
   if (auto point = DecimalCommaAsPoint(text)) {
+    cellText = std::move(text);
     text = std::move(*point);
     return true;
   }
@@ -182,8 +184,11 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
     if (const auto date = IsoDateAsDayFirst(TrimBlanks(text), false)) text = *date;
     return true;
   }
-  return !dialect_.decimalComma || (field == kResidualField && TrimBlanks(text).empty()) ||
-         DecimalCommaText(field, text, asset);
+  if (!dialect_.decimalComma || (field == kResidualField && TrimBlanks(text).empty())) return true;
+  std::string& cellText = field == kValueField      ? asset.cellTexts.value
+                          : field == kLifeTimeField ? asset.cellTexts.lifeTime
+                                                    : asset.cellTexts.residual;
+  return DecimalCommaText(field, text, cellText, asset);
 }
 
 void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) const {
@@ -200,6 +205,7 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
   asset.fault.reset();
   asset.faultOfTheFile = false;
   asset.recordCount = 1;
+  asset.cellTexts = {};
   if (!record.fault.empty()) {
     asset.fault = "malformed record: " + record.fault;
     return;

@@ -25,6 +25,13 @@ struct AssetRecord {
   std::string group;
   std::string expenseAccount;
   std::string accumulatedAccount;
+  // Where --decimal-comma rewrote the Value, Life or Residual text, the cell's own text, which
+  // messages quote; empty where nothing was rewritten.
+  struct CellTexts {
+    std::string value;
+    std::string lifeTime;
+    std::string residual;
+  } cellTexts;
   std::optional<std::string> fault;  // what makes a malformed record malformed
   // A fault of the file rather than of one asset (an unterminated quote, a record too long):
   // its message names the place alone.
@@ -75,9 +82,10 @@ class RegisterColumns {
 
  private:
   enum class CellNeed { Number, Date };
-  // The text a value or life text stands for with a decimal comma; false, with the fault in
-  // `asset`, when it is no such number.
-  static bool DecimalCommaText(std::string_view field, std::string& text, AssetRecord& asset);
+  // The text a value, life or residual text stands for with a decimal comma, the cell's own
+  // text kept in `cellText`; false, with the fault in `asset`, when it is no such number.
+  static bool DecimalCommaText(std::string_view field, std::string& text, std::string& cellText,
+                               AssetRecord& asset);
   // Cell `column`'s text into `text`; false, with the fault in `asset`, when it holds neither
   // what `need` asks for nor a text.
   bool ReadCell(const SheetRecord& record, std::size_t column, std::string_view field,

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/register_records.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "csv/csv_dialect.h"
@@ -27,17 +31,10 @@ constexpr std::size_t kLongestLook = std::size_t{1} << 24;
 constexpr unsigned kMostParsers = 4;
 constexpr std::string_view kOldExcelSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-// The heading record read by `next`: a file whose headings cannot be read, or that has none,
-// is one the run cannot work from.
+// The heading record read by `next`: a file that has none is one the run cannot work from.
 template <typename Next>
 void ReadHeadingRecord(Next&& next, const std::string& place, std::string_view what) {
-  bool found = false;
-  try {
-    found = next();
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
-  if (!found) throw UsageError(place + ": no headings: the " + std::string(what) + " is empty");
+  if (!next()) throw InputError(place + ": no headings: the " + std::string(what) + " is empty");
 }
 
 class CsvRecords final : public RegisterRecords {
@@ -98,11 +95,35 @@ class SheetRecords final : public RegisterRecords {
   RegisterColumns columns_;
 };
 
-// A workbook on standard input is copied to a temporary file first: a zip archive's directory
-// is at its end.
+// The folder for a workbook read from standard input: TMPDIR, as every program takes it.
+std::string SpoolFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+// A file with no name in `folder` for a copy of standard input; a named one removed at once
+// where the file system has no nameless files.
+int NamelessFile(const std::string& folder) {
+  const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return descriptor;
+  std::string named = folder + "/.register-XXXXXX";
+  const int made = ::mkostemp(named.data(), O_CLOEXEC);
+  if (made >= 0) ::unlink(named.c_str());
+  return made;
+}
+
+std::string SizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMebibyte = std::uint64_t{1} << 20;
+  if (bytes >= kMebibyte) return std::to_string(bytes / kMebibyte) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// A workbook on standard input is copied to a file in TMPDIR first, once its first bytes say it
+// is a zip archive (a zip archive's directory is at its end); no further than the largest
+// archive the workbook limits let through.
 std::FILE* WorkbookFile(LookaheadSource& input, const RegisterReading& reading) {
   const auto cannot = [&reading] {
-    return UsageError("cannot read " + reading.fileName + ": " + std::strerror(errno));
+    return InputError("cannot read " + reading.fileName + ": " + std::strerror(errno));
   };
   if (reading.seekableDescriptor >= 0) {
     const int copy = dup(reading.seekableDescriptor);
@@ -113,25 +134,36 @@ std::FILE* WorkbookFile(LookaheadSource& input, const RegisterReading& reading) 
     }
     return file;
   }
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) throw cannot();
+  const std::string folder = SpoolFolder();
+  const auto cannotKeep = [&] {
+    return ResourceError("cannot read " + reading.fileName + ": cannot keep a copy in " + folder +
+                         " (TMPDIR): " + std::strerror(errno));
+  };
+  const int descriptor = NamelessFile(folder);
+  std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "w+b") : nullptr;
+  if (file == nullptr) {
+    if (descriptor >= 0) close(descriptor);
+    throw cannotKeep();
+  }
   std::vector<char> buffer(kFirstLook);
   try {
+    std::uint64_t copied = 0;
     for (;;) {
       const std::size_t got = input.Read(buffer.data(), buffer.size());
       if (got == 0) break;
-      if (std::fwrite(buffer.data(), 1, got, file) != got) throw cannot();
+      copied += got;
+      if (copied > reading.mostSpooledBytes) {
+        throw ResourceError("cannot read " + reading.fileName +
+                            ": a workbook on standard input of more than " +
+                            SizeText(reading.mostSpooledBytes) +
+                            ", more than the parts this program reads of one can fill");
+      }
+      if (std::fwrite(buffer.data(), 1, got, file) != got) throw cannotKeep();
     }
-  } catch (const InputError& error) {
-    std::fclose(file);
-    throw UsageError(error.what());
+    if (std::fflush(file) != 0) throw cannotKeep();
   } catch (...) {
     std::fclose(file);
     throw;
-  }
-  if (std::fflush(file) != 0) {
-    std::fclose(file);
-    throw cannot();
   }
   return file;
 }
@@ -173,14 +205,16 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
       return opened;
     }
     if (head == kOldExcelSignature) {
-      throw UsageError(reading.fileName +
+      throw InputError(reading.fileName +
                        ": an Excel 97-2003 workbook (.xls), which this program does not read; "
                        "save it as xlsx, OpenDocument or CSV");
     }
     const char separator = SeparatorOf(ahead, reading);
     opened->records = std::make_unique<CsvRecords>(ahead, separator, reading);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
+  } catch (RunFailure& failure) {
+    // A register whose headings cannot be read fails before anything is written.
+    failure.NoteBeforeAnyOutput();
+    throw;
   }
   return opened;
 }

@@ -3,12 +3,14 @@
 // worksheet of an xlsx or OpenDocument spreadsheet workbook, told apart by the file's content.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "io/byte_source.h"
 #include "register/register_columns.h"
+#include "sheets/workbook_limits.h"
 
 namespace depreciation {
 
@@ -19,6 +21,9 @@ struct RegisterReading {
   int seekableDescriptor = -1;  // the file, when it is one a workbook can be read from
   unsigned parsers = 1;         // threads that read an xlsx sheet's XML
   ExtraColumns columns;         // the columns the run asks for beside those of every run
+  // The most of a workbook on standard input copied to TMPDIR: the sheet and the four other parts
+  // read (workbook, relationships, styles, shared strings) at their limits, stored as they are.
+  std::uint64_t mostSpooledBytes = kMostSheetBytes + 4 * kMostPartBytes;
 };
 
 class RegisterRecords {

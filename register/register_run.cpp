@@ -89,9 +89,9 @@ class Pipeline {
         for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
       } catch (const std::system_error& error) {
         Stop();
-        throw std::runtime_error(std::string("cannot start the worker threads (out of memory, or "
-                                             "a limit on threads): ") +
-                                 error.what());
+        throw ResourceError(std::string("cannot start the worker threads (out of memory, or "
+                                        "a limit on threads): ") +
+                            error.what());
       }
       try {
         WriteInOrder(summary);

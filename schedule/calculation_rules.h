@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "schedule/errors.h"
+
 namespace depreciation {
 
 // The last day of a month other than February, on which every fiscal year ends. The fiscal year
@@ -52,11 +54,11 @@ struct CalculationRules {
   bool IsDefault() const;
 };
 
-// The text of an option that is not a rule: its message names the option and the text, as
-// `--year-end: "29/02" is not a year end: ...`.
-class RuleTextError : public std::invalid_argument {
+// The text of an option that does not convert to a rule: its message names the option and the
+// text, as `--year-end: "29/02" is not a year end: ...`.
+class RuleTextError : public ConversionError {
  public:
-  using std::invalid_argument::invalid_argument;
+  using ConversionError::ConversionError;
 };
 
 // The year end that `text` names: the day and month of the last day of a month other than

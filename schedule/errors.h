@@ -58,9 +58,11 @@ class ControlError : public ScheduleError {
   explicit ControlError(const std::string& message) : ScheduleError(ErrorKind::Control, message) {}
 };
 
-// `text` in double quotes, for messages: "Value: \"12a\" is not a number". Quotes, backslashes,
-// control characters and bytes outside printable ASCII are escaped (\", \\, \r, \x1b, \xc2\xa0);
-// a text of over 40 characters shows its first 40 and its length.
+// `text` in double quotes, for messages: "Value: \"12a\" is not a number". Quotes and backslashes
+// are escaped (\", \\), and so are control characters (C0, DEL and C1), the non-characters U+FFFE
+// and U+FFFF and bytes that are not UTF-8 (\r, \x1b, \xc2\x9b, \xff); other characters are
+// shown as they are ("Café"). A text of over 40 characters shows its first 40 and its length in
+// characters.
 std::string Quoted(std::string_view text);
 
 }  // namespace depreciation

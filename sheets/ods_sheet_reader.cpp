@@ -78,19 +78,11 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive) {
 OdsSheetReader::OdsSheetReader(const ZipArchive& archive, const WorkbookLimits& limits)
     : archive_(archive) {
   const std::string entry(kContentEntry);
-  try {
-    source_ = archive_.Open(entry, limits.sheetBytes);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
+  source_ = archive_.Open(entry, limits.sheetBytes);
   stream_ = std::make_unique<XmlStream>(*source_, "cannot read " + archive_.Name() + ": " + entry,
                                         static_cast<XmlHandler&>(*this), XmlNames::Expanded, 1,
                                         limits.xml);
-  try {
-    stream_->Parse();
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
+  stream_->Parse();
 }
 
 bool OdsSheetReader::Next(SheetRecord& record) {

@@ -21,7 +21,7 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive);
 
 class OdsSheetReader final : public SheetReader, private XmlHandler {
  public:
-  // `archive` must outlive the reader. UsageError when it has no content to read. The content
+  // `archive` must outlive the reader. InputError when it has no content to read. The content
   // is read to its end (its CRC-32 checked) before Next returns false.
   explicit OdsSheetReader(const ZipArchive& archive, const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;

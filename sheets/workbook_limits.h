@@ -16,6 +16,9 @@ namespace depreciation {
 // A worksheet's XML (xlsx) or the spreadsheet's content.xml (OpenDocument), expanded: a sheet of
 // 1,048,576 rows of a few dozen cells each. It is read as a stream, never held.
 inline constexpr std::uint64_t kMostSheetBytes = std::uint64_t{4} << 30;
+// The most any other part may be, expanded: the shared strings' (the workbook's own parts are
+// allowed far less, see WorkbookLimits).
+inline constexpr std::uint64_t kMostPartBytes = 256 * kMebibyte;
 // The shared-string table as held while the sheet is read: its texts and an index of them.
 inline constexpr std::uint64_t kMostSharedStringBytes = 32 * kMebibyte;
 // The cells of one row together, as text; the text beyond makes the row malformed.
@@ -36,7 +39,7 @@ struct WorkbookLimits {
   std::uint64_t stylesBytes = 64 * kMebibyte;
   // The shared-string part, expanded: read twice as a stream (the room its strings take is
   // found first), its rich-text markup is not held.
-  std::uint64_t sharedStringPartBytes = 256 * kMebibyte;
+  std::uint64_t sharedStringPartBytes = kMostPartBytes;
   // The shared-string table as held (see kMostSharedStringBytes).
   std::uint64_t sharedStringBytes = kMostSharedStringBytes;
   // What the parts above may hold, each held until the sheet is found: a workbook's sheets (as

@@ -12,20 +12,16 @@ namespace depreciation {
 WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers,
                                const WorkbookLimits& limits)
     : archive_(std::move(archive)) {
-  try {
-    if (IsXlsxPackage(*archive_)) {
-      auto xlsx = std::make_unique<XlsxSheetReader>(*archive_, parsers, limits);
-      sheetPart_ = xlsx->SheetPart();
-      sheet_ = std::move(xlsx);
-    } else if (IsOpenDocumentSpreadsheet(*archive_)) {
-      sheet_ = std::make_unique<OdsSheetReader>(*archive_, limits);
-      sheetPart_ = "content.xml";
-    }
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
+  if (IsXlsxPackage(*archive_)) {
+    auto xlsx = std::make_unique<XlsxSheetReader>(*archive_, parsers, limits);
+    sheetPart_ = xlsx->SheetPart();
+    sheet_ = std::move(xlsx);
+  } else if (IsOpenDocumentSpreadsheet(*archive_)) {
+    sheet_ = std::make_unique<OdsSheetReader>(*archive_, limits);
+    sheetPart_ = "content.xml";
   }
   if (sheet_ == nullptr) {
-    throw UsageError("cannot read " + archive_->Name() +
+    throw InputError("cannot read " + archive_->Name() +
                      ": a zip archive that holds no xlsx or OpenDocument spreadsheet workbook");
   }
 }
@@ -56,7 +52,7 @@ bool WorkbookReader::Next(SheetRecord& record) {
   try {
     more = sheet_->Next(record);
   } catch (const std::bad_alloc&) {
-    throw InputError("cannot read " + archive_->Name() + ": " + sheetPart_ + ": out of memory");
+    throw ResourceError("cannot read " + archive_->Name() + ": " + sheetPart_ + ": out of memory");
   }
   if (!more) return false;
   if (!headingsRead_) {

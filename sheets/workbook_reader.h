@@ -20,8 +20,8 @@ class WorkbookReader {
  public:
   // The workbook at `path` or in `bytes` (which must outlive the reader); `name` names it in
   // messages; more than one of `parsers` reads an xlsx sheet's rows on threads of their own;
-  // `limits` are what it may hold (see workbook_limits.h). UsageError when it is no workbook
-  // this program reads, or its parts do not do.
+  // `limits` are what it may hold (see workbook_limits.h). InputError when it is no workbook
+  // this program reads, or its parts do not do; ResourceError past a limit of the archive.
   static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name,
                                                   unsigned parsers = 1,
                                                   const WorkbookLimits& limits = {});
@@ -38,7 +38,7 @@ class WorkbookReader {
   // malformed or passes a limit. The sheet's entry is read to its end before false is
   // returned, so that its CRC-32 is checked: a damaged sheet ends in an InputError naming the
   // part (at the latest in place of that false), and none of its rows is to be trusted. Memory
-  // running out while the sheet is read is an InputError naming the file and the part.
+  // running out while the sheet is read is a ResourceError naming the file and the part.
   bool Next(SheetRecord& record);
   const std::string& SheetName() const { return sheet_->SheetName(); }
 

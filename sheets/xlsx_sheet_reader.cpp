@@ -8,11 +8,7 @@ namespace depreciation {
 XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive, unsigned parsers,
                                  const WorkbookLimits& limits)
     : workbook_(ReadXlsxWorkbook(archive, limits)) {
-  try {
-    source_ = archive.Open(workbook_.sheetPath, limits.sheetBytes);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
+  source_ = archive.Open(workbook_.sheetPath, limits.sheetBytes);
   const std::string place = archive.Name() + ":" + workbook_.sheetName;
   const std::string where = "cannot read " + archive.Name() + ": " + workbook_.sheetPath;
   if (parsers > 1) {

@@ -58,7 +58,7 @@ void ParseWholePart(const ZipArchive& archive, const std::string& entry, XmlHand
     }
     source->ReadToEnd();
   } catch (const std::bad_alloc&) {
-    throw InputError(Where(archive, entry) + ": out of memory");
+    throw ResourceError(Where(archive, entry) + ": out of memory");
   }
 }
 
@@ -323,12 +323,12 @@ XlsxWorkbook ReadParts(const ZipArchive& archive, const WorkbookLimits& limits) 
   const auto workbookPart = TargetOfType(package, "", "/officeDocument");
   const std::string where = "cannot read " + archive.Name() + ": ";
   if (!workbookPart || !archive.Has(*workbookPart)) {
-    throw UsageError(where + "an Office Open XML package without its main document");
+    throw InputError(where + "an Office Open XML package without its main document");
   }
   WorkbookHandler workbookHandler(limits.sheets, where + *workbookPart);
   ParseWholePart(archive, *workbookPart, workbookHandler, limits.partBytes, limits.xml);
   if (!workbookHandler.isWorkbook) {
-    throw UsageError(where + "an Office Open XML document that is not a workbook");
+    throw InputError(where + "an Office Open XML document that is not a workbook");
   }
   const auto relationships = ReadRelationships(archive, RelationshipsPartOf(*workbookPart), limits);
 
@@ -341,7 +341,7 @@ XlsxWorkbook ReadParts(const ZipArchive& archive, const WorkbookLimits& limits) 
     workbook.sheetPath = ResolvePartName(*workbookPart, found->second.target);
     break;
   }
-  if (workbook.sheetPath.empty()) throw UsageError(where + "the workbook has no worksheet");
+  if (workbook.sheetPath.empty()) throw InputError(where + "the workbook has no worksheet");
 
   if (const auto styles = TargetOfType(relationships, *workbookPart, "/styles");
       styles && archive.Has(*styles)) {
@@ -358,7 +358,7 @@ XlsxWorkbook ReadParts(const ZipArchive& archive, const WorkbookLimits& limits) 
     try {
       workbook.strings.Reserve(counter.count, counter.textBytes);
     } catch (const std::bad_alloc&) {
-      throw InputError(where + *strings + ": out of memory");
+      throw ResourceError(where + *strings + ": out of memory");
     }
     SharedStringsHandler reader(&workbook.strings, limits.sharedStringBytes, where + *strings);
     ParseWholePart(archive, *strings, reader, limits.sharedStringPartBytes, limits.xml);
@@ -373,11 +373,7 @@ bool IsXlsxPackage(const ZipArchive& archive) {
 }
 
 XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive, const WorkbookLimits& limits) {
-  try {
-    return ReadParts(archive, limits);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
-  }
+  return ReadParts(archive, limits);
 }
 
 }  // namespace depreciation

@@ -24,8 +24,9 @@ struct XlsxWorkbook {
 // True when the archive holds an xlsx package (its relationships part).
 bool IsXlsxPackage(const ZipArchive& archive);
 
-// UsageError naming the archive and the part when the package is no workbook, has no
-// worksheet, or a part is malformed, damaged, past its limits or more than memory holds. Each
+// InputError naming the archive and the part when the package is no workbook, has no
+// worksheet, or a part is malformed, damaged or past its limits; ResourceError when memory runs
+// out. Each
 // part is read to its end, so that its CRC-32 is checked.
 XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive, const WorkbookLimits& limits = {});
 

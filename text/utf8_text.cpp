@@ -3,60 +3,19 @@
 
 #include <algorithm>
 
+#include "schedule/utf8_sequence.h"
+
 namespace depreciation {
 namespace {
-
-// The length of the UTF-8 sequence at the start of `text`, whose first byte is 0x80 or more; 0
-// when it is not a well-formed one.
-std::size_t SequenceLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;   // the range of the second byte, which rules out overlong forms,
-  unsigned char high = 0xBF;  // surrogates and code points past U+10FFFF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  const auto second = static_cast<unsigned char>(text[1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
 
 // The bytes of the character at the start of `text` that EscapeControls writes escaped: 0 for a
 // character kept as it is.
 std::size_t EscapedLength(std::string_view text, KeptControls kept) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x20 || lead == 0x7F) {
-    const bool keep =
-        kept == KeptControls::TabAndLineEnds && (lead == '\t' || lead == '\n' || lead == '\r');
-    return keep ? 0 : 1;
+  if (kept == KeptControls::TabAndLineEnds && (lead == '\t' || lead == '\n' || lead == '\r')) {
+    return 0;
   }
-  if (lead < 0x80) return 0;
-  const std::size_t length = SequenceLength(text);
-  if (length == 0) return 1;
-  const auto second = static_cast<unsigned char>(text[1]);
-  if (lead == 0xC2 && second < 0xA0) return 2;  // C1 controls, U+0080 to U+009F
-  if (lead == 0xEF && second == 0xBF && static_cast<unsigned char>(text[2]) >= 0xBE) return 3;
-  return 0;
-}
-
-// The length of the kept character at the start of `text`.
-std::size_t KeptLength(std::string_view text) {
-  const std::size_t length = static_cast<unsigned char>(text[0]) < 0x80 ? 1 : SequenceLength(text);
-  return length == 0 ? 1 : length;
+  return EscapedCharacterLength(text);
 }
 
 void AppendEscapedByte(std::string& out, unsigned char byte) {
@@ -87,7 +46,7 @@ bool IsValidUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = SequenceLength(text.substr(i));
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
     if (length == 0) return false;
     i += length;
   }
@@ -102,7 +61,7 @@ bool HasControls(std::string_view text, KeptControls kept) {
       continue;
     }
     if (EscapedLength(text.substr(i), kept) > 0) return true;
-    i += KeptLength(text.substr(i));
+    i += CharacterLength(text.substr(i));
   }
   return false;
 }
@@ -119,7 +78,7 @@ std::string EscapeControls(std::string_view text, KeptControls kept) {
       }
       i += escaped;
     } else {
-      const std::size_t length = KeptLength(rest);
+      const std::size_t length = CharacterLength(rest);
       out.append(rest.substr(0, length));
       i += length;
     }

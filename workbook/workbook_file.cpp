@@ -128,7 +128,7 @@ std::optional<std::string> WorkbookCellProblem(const Column& column, std::string
 WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> columns,
                            std::size_t rowsPerSheet)
     : name_(file.Name()),
-      path_(file.TemporaryPath()),
+      descriptor_(file.Descriptor()),
       columns_(columns),
       widths_(columns_.size(), 0),
       rowsPerSheet_(std::clamp<std::size_t>(rowsPerSheet, 2, kSheetRows)),
@@ -138,10 +138,7 @@ WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> col
     widths_[column] = DisplayWidth(columns_[column].heading);
   }
   // On the workbook's own file system: if it fills up, the workbook could not be written either.
-  const std::size_t slash = path_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path_.substr(0, slash);
+  const std::string& folder = file.Folder();
   scratch_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (scratch_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
     // A file system without nameless files: a named one, its name gone at once.
@@ -338,7 +335,7 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
 void WorkbookFile::Close() {
   FlushRows();
   deflater_.Finish([this](const DeflatedPiece& piece) { Store(piece); });
-  ZipOutput zip(path_, name_);
+  ZipOutput zip(descriptor_, name_);
   const auto part = [&](std::string_view path, const std::string& text) {
     zip.BeginEntry(path, kCompression);
     zip.Write(kXmlDeclaration);

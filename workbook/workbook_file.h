@@ -83,7 +83,7 @@ class WorkbookFile {
   [[noreturn]] void LimitReached() const;
 
   std::string name_;
-  std::string path_;  // the temporary file the workbook goes into
+  int descriptor_;  // the file the workbook goes into
   std::span<const Column> columns_;
   std::vector<std::string> letters_;  // each column's letters in a cell reference
   std::vector<std::size_t> widths_;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <new>
 
 #include "io/io_errors.h"
 #include "text/size_text.h"
@@ -42,7 +41,9 @@ void OnBeginningDoctype(void* data, const XML_Char* /*name*/, const XML_Char* /*
 
 void CheckXmlBeginning(std::string_view xml, bool whole, const std::string& where) {
   XML_Parser parser = XML_ParserCreate(nullptr);
-  if (parser == nullptr) throw std::bad_alloc();
+  // expat says nothing of why; it fails to create a parser only when memory runs out.
+  if (parser == nullptr)
+    throw ResourceError(where + ": expat cannot create a parser: out of memory");
   BeginningCheck check;
   XML_SetUserData(parser, &check);
   XML_SetXmlDeclHandler(parser, &OnDeclaration);
@@ -86,7 +87,9 @@ XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler,
                                           : XML_ParserCreate(nullptr)),
       firstLine_(firstLine),
       limits_(limits) {
-  if (parser_ == nullptr) throw std::bad_alloc();
+  if (parser_ == nullptr) {
+    throw ResourceError(where_ + ": expat cannot create a parser: out of memory");
+  }
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, &XmlStream::OnStart, &XmlStream::OnEnd);
   XML_SetCharacterDataHandler(parser_, &XmlStream::OnText);
@@ -174,7 +177,12 @@ bool XmlStream::Parse() {
       status = XML_ResumeParser(parser_);
     } else {
       void* buffer = XML_GetBuffer(parser_, kChunkBytes);
-      if (buffer == nullptr) throw std::bad_alloc();
+      if (buffer == nullptr) {
+        const XML_Error error = XML_GetErrorCode(parser_);
+        const std::string message = where_ + ": expat: " + XML_ErrorString(error);
+        if (error == XML_ERROR_NO_MEMORY) throw ResourceError(message);
+        throw InputError(message);
+      }
       const std::size_t got = source_.Read(static_cast<char*>(buffer), kChunkBytes);
       fed_ += got;
       final_ = got == 0;

@@ -2,10 +2,13 @@
 #include "zip/piece_deflater.h"
 
 #include <algorithm>
-#include <new>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <utility>
 
+#include "io/io_errors.h"
+#include "zip/zip_output.h"
 #include "zip/zlib_library.h"
 
 namespace depreciation {
@@ -16,17 +19,25 @@ PieceDeflater::PieceDeflater(std::size_t threads, int level) : level_(level) {
   }
   try {
     for (auto& slot : slots_) slot->thread = std::thread([this, &slot] { Run(*slot); });
+  } catch (const std::system_error& error) {
+    StopStarted();
+    throw ResourceError(std::string("cannot start the threads that deflate the workbook's rows: ") +
+                        error.what());
   } catch (...) {
-    for (auto& slot : slots_) {
-      if (!slot->thread.joinable()) continue;
-      {
-        const std::lock_guard lock(slot->mutex);
-        slot->stopping = true;
-      }
-      slot->changed.notify_one();
-      slot->thread.join();
-    }
+    StopStarted();
     throw;
+  }
+}
+
+void PieceDeflater::StopStarted() {
+  for (auto& slot : slots_) {
+    if (!slot->thread.joinable()) continue;
+    {
+      const std::lock_guard lock(slot->mutex);
+      slot->stopping = true;
+    }
+    slot->changed.notify_one();
+    slot->thread.join();
   }
 }
 
@@ -53,8 +64,8 @@ void PieceDeflater::Run(Slot& slot) const {
     std::exception_ptr failure;
     try {
       if (!ready) {
-        if (zlib.DeflateInit(stream, level_) != Z_OK) {
-          throw std::bad_alloc();
+        if (const int result = zlib.DeflateInit(stream, level_); result != Z_OK) {
+          ThrowZlibFailure(result, stream, "cannot deflate the workbook's rows");
         }
         ready = true;
       } else if (zlib.reset(&stream) != Z_OK) {

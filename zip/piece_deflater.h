@@ -48,6 +48,8 @@ class PieceDeflater {
     std::thread thread;
   };
   void Run(Slot& slot) const;
+  // Ends and joins the threads started so far.
+  void StopStarted();
   // Waits for the slot's piece and hands it over; the exception the thread met, if it failed.
   DeflatedPiece& Take(Slot& slot) const;
 

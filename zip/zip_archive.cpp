@@ -38,19 +38,19 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::st
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
     const std::string where = "cannot read " + name + ": ";
-    if (claimed != 0) throw UsageError(where + TooManyEntries(claimed, limits));
+    if (claimed != 0) throw ResourceError(where + TooManyEntries(claimed, limits));
     if (passed) {
-      throw UsageError(where + "a zip archive whose directory takes more than " +
-                       SizeText(limits.directoryBytes) +
-                       " to read, the most this program reads of one (" +
-                       std::to_string(limits.entries) + " entries at most)");
+      throw ResourceError(where + "a zip archive whose directory takes more than " +
+                          SizeText(limits.directoryBytes) +
+                          " to read, the most this program reads of one (" +
+                          std::to_string(limits.entries) + " entries at most)");
     }
     if (code == ZIP_ER_EXISTS) {
-      throw UsageError(where +
+      throw InputError(where +
                        "a zip archive that holds two entries of the same name, as no workbook "
                        "does: it is damaged or was not made by a spreadsheet program");
     }
-    throw UsageError(where + "not a zip archive this program can read (" + message + ")");
+    throw InputError(where + "not a zip archive this program can read (" + message + ")");
   }
   library.errorFini(&error);
   count->StopCounting();
@@ -59,8 +59,8 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::st
   // record says (as some archivers write it, the count modulo 65,536).
   const zip_int64_t entries = library.numEntries(archive, 0);
   if (entries > 0 && static_cast<std::uint64_t>(entries) > limits.entries) {
-    throw UsageError("cannot read " + opened->name_ + ": " +
-                     TooManyEntries(static_cast<std::uint64_t>(entries), limits));
+    throw ResourceError("cannot read " + opened->name_ + ": " +
+                        TooManyEntries(static_cast<std::uint64_t>(entries), limits));
   }
   return opened;
 }
@@ -74,7 +74,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
   if (source == nullptr) {
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
-    throw UsageError("cannot read " + name + ": " + message);
+    throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
   return OpenSource(source, std::move(name), limits);
@@ -90,7 +90,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string 
     std::fclose(file);
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
-    throw UsageError("cannot read " + name + ": " + message);
+    throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
   return OpenSource(source, std::move(name), limits);
@@ -103,7 +103,7 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::s
   library.errorInit(&error);
   zip_source_t* source = library.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
   library.errorFini(&error);
-  if (source == nullptr) throw UsageError("cannot read " + name + ": out of memory");
+  if (source == nullptr) throw ResourceError("cannot read " + name + ": out of memory");
   return OpenSource(source, std::move(name), limits);
 }
 

@@ -20,8 +20,8 @@ class CountedSource;
 class ZipArchive {
  public:
   // The archive at `path` or held in `bytes` (which must outlive it); `name` names it in
-  // messages. UsageError when it is not a zip archive libzip can read, holds two entries of one
-  // name, or passes `limits`.
+  // messages. InputError when it is not a zip archive libzip can read or holds two entries of
+  // one name; ResourceError when it passes `limits`.
   static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string name,
                                               const ZipLimits& limits = {});
   static std::unique_ptr<ZipArchive> OpenBytes(std::string_view bytes, std::string name,

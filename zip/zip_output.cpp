@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <stdexcept>
+#include <string>
 
 #include "io/file_size_limit.h"
 #include "io/io_errors.h"
@@ -32,11 +32,30 @@ void Add32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xff);
 }
 
-void Check(int result) {
-  if (result == Z_STREAM_ERROR || result == Z_MEM_ERROR) throw std::bad_alloc();
+}  // namespace
+
+std::string ZlibWords(int result, const z_stream& stream) {
+  if (stream.msg != nullptr) return std::string("zlib: ") + stream.msg;
+  // zlib's own texts for its codes, as its zError gives them.
+  switch (result) {
+    case Z_MEM_ERROR:
+      return "zlib: insufficient memory";
+    case Z_STREAM_ERROR:
+      return "zlib: stream error";
+    case Z_BUF_ERROR:
+      return "zlib: buffer error";
+    case Z_VERSION_ERROR:
+      return "zlib: incompatible version";
+    default:
+      return "zlib: error " + std::to_string(result);
+  }
 }
 
-}  // namespace
+void ThrowZlibFailure(int result, const z_stream& stream, const std::string& what) {
+  const std::string message = what + ": " + ZlibWords(result, stream);
+  if (result == Z_MEM_ERROR) throw ResourceError(message);
+  throw std::runtime_error(message);
+}
 
 void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece) {
   const ZlibLibrary& zlib = ZlibLibrary::Get();
@@ -51,20 +70,19 @@ void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece)
   // A sync flush ends on a byte boundary with no last block, so that more can follow.
   const int result = zlib.compress(&stream, Z_SYNC_FLUSH);
   piece.deflated.resize(piece.deflated.size() - stream.avail_out);
-  Check(result);
+  if (result == Z_STREAM_ERROR || result == Z_MEM_ERROR) {
+    ThrowZlibFailure(result, stream, "cannot deflate the workbook's rows");
+  }
   if (stream.avail_in != 0) throw std::length_error("a piece was not deflated whole");
 }
 
-ZipOutput::ZipOutput(const std::string& path, std::string name)
-    : zlib_(ZlibLibrary::Get()), name_(std::move(name)) {
-  descriptor_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (descriptor_ < 0) Failed(errno);
+ZipOutput::ZipOutput(int descriptor, std::string name)
+    : zlib_(ZlibLibrary::Get()), name_(std::move(name)), descriptor_(descriptor) {
   buffer_.reserve(kBufferBytes);
 }
 
 ZipOutput::~ZipOutput() {
   if (deflating_) zlib_.end(&stream_);
-  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 void ZipOutput::Failed(int error) const {
@@ -101,8 +119,8 @@ void ZipOutput::BeginEntry(std::string_view path, int level) {
             written_};
   stream_ = z_stream{};
   // Raw deflate: the zip entry's own headers stand in for zlib's.
-  if (zlib_.DeflateInit(stream_, level) != Z_OK) {
-    throw OutputError("cannot write " + name_ + ": the compression cannot be set up");
+  if (const int result = zlib_.DeflateInit(stream_, level); result != Z_OK) {
+    ThrowZlibFailure(result, stream_, "cannot write " + name_);
   }
   deflating_ = true;
   std::string header;
@@ -130,9 +148,7 @@ void ZipOutput::Deflate(std::string_view bytes, int flush) {
     stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
     stream_.avail_out = static_cast<uInt>(out_.size());
     result = zlib_.compress(&stream_, flush);
-    if (result == Z_STREAM_ERROR) {
-      throw OutputError("cannot write " + name_ + ": the compression failed");
-    }
+    if (result == Z_STREAM_ERROR) ThrowZlibFailure(result, stream_, "cannot write " + name_);
     const std::size_t made = out_.size() - stream_.avail_out;
     entry_.compressed += made;
     Put(std::string_view(out_.data(), made));
@@ -217,9 +233,6 @@ void ZipOutput::Close() {
   Add16(directory, 0);
   Put(directory);
   Flush();
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (::close(descriptor) != 0) Failed(errno);
 }
 
 }  // namespace depreciation

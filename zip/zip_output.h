@@ -29,11 +29,15 @@ struct DeflatedPiece {
 // whose buffer is reused.
 void DeflateInto(z_stream& stream, std::string_view bytes, DeflatedPiece& piece);
 
+// zlib's own words for a failure `result` of `stream` ("zlib: insufficient memory").
+std::string ZlibWords(int result, const z_stream& stream);
+// `what` and zlib's words: ResourceError when memory ran out, otherwise a failure of the program.
+[[noreturn]] void ThrowZlibFailure(int result, const z_stream& stream, const std::string& what);
+
 class ZipOutput {
  public:
-  // Writes into `path`, made empty first; `name` is how messages name it. OutputError when it
-  // cannot be opened.
-  ZipOutput(const std::string& path, std::string name);
+  // Writes into `descriptor` from where it stands (it stays open); `name` is how messages name it.
+  ZipOutput(int descriptor, std::string name);
   ~ZipOutput();
   ZipOutput(const ZipOutput&) = delete;
   ZipOutput& operator=(const ZipOutput&) = delete;

@@ -89,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     summary = RunRegister(source, settings, writer, messages);
   } catch (const UsageError&) {
     return 0;  // headings that do not do: nothing written
+  } catch (const RunFailure& failure) {
+    if (!failure.BeforeAnyOutput()) throw;
+    return 0;  // headings that cannot be read: nothing written
   }
 
   // The same file read again in one piece: its records and their names.

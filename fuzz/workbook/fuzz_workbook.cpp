@@ -149,10 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto reader = WorkbookReader::OpenBytes(archive, "book", data[0] & 4 ? 3 : 1);
     CheckRecords(*reader);
-  } catch (const UsageError& error) {
-    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
-          error.what());
-  } catch (const InputError& error) {
+  } catch (const RunFailure& error) {
+    // Usage, input or a limit reached (resource): each names the workbook.
     Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
           error.what());
   }

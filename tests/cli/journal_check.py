@@ -115,14 +115,29 @@ def check_beancount(path, folder, what):
             file.write(f"1900-01-01 open {account}\n")
         file.write(f'include "{os.path.basename(path)}"\n')
     tool(["bean-check", main])
+    # bean-query pads its columns; each text's length gives back its trailing blanks.
     rows = list(csv.reader(io.StringIO(tool(
         ["bean-query", "-f", "csv", main,
-         "SELECT narration, number WHERE account ~ '^Expenses'"]), newline="")))
-    balance = sum((Decimal(row[1].strip()) for row in rows[1:]), Decimal(0))
-    return balance, [row[0].rstrip() for row in rows[1:]]
+         "SELECT length(narration), narration, number WHERE account ~ '^Expenses'"]),
+        newline="")))
+    balance = sum((Decimal(row[2].strip()) for row in rows[1:]), Decimal(0))
+    return balance, [row[1][:int(row[0])] for row in rows[1:]]
 
 
-def check_journals(register, year, group, folder, what):
+def read_accounts(path, form, folder):
+    """The accounts each reader of the format finds in the journal at path."""
+    if form == "ledger":
+        hledger = set(tool(["hledger", "-f", path, "accounts"]).split("\n")[:-1])
+        ledger = set(tool(["ledger", "-f", path, "accounts"]).split("\n")[:-1])
+        expect(hledger == ledger, f"{path}: hledger reads accounts {hledger}, ledger {ledger}")
+        return hledger
+    rows = list(csv.reader(io.StringIO(tool(
+        ["bean-query", "-f", "csv", os.path.join(folder, "main.beancount"),
+         "SELECT DISTINCT length(account), account"]), newline="")))
+    return {row[1][:int(row[0])] for row in rows[1:]}
+
+
+def check_journals(register, year, group, folder, what, accounts=None):
     extra = ["--group-by", group] if group else []
     charges, report_status = report_charges(register, year, group)
     descriptions = expected_descriptions(register, year, group)
@@ -146,12 +161,14 @@ def check_journals(register, year, group, folder, what):
             balance, read = check_beancount(path, folder, where)
         expect(balance == charges["Total"], f"{where}: balance {balance}, report's Charge "
                f"{charges['Total']}")
-        # Blanks that end a description (an empty group's) are not kept by the plain-text
-        # journals' readers.
-        if form != "csv":
-            descriptions = [description.rstrip() for description in descriptions]
-        expect(read == descriptions, f"{where}: descriptions {read[:3]} against "
-               f"{descriptions[:3]}")
+        # The blank that ends an empty name's description is not kept by ledger's readers, and
+        # not written.
+        wanted = [d[:-1] if form == "ledger" and d.endswith(": ") else d for d in descriptions]
+        expect(read == wanted, f"{where}: descriptions {read[:3]} against {wanted[:3]}")
+        if accounts is not None and form != "csv":
+            found = read_accounts(path, form, folder)
+            expect(found == accounts, f"{where}: accounts {sorted(found)} against "
+                   f"{sorted(accounts)}")
 
 
 REGISTER = (
@@ -218,6 +235,127 @@ bean = run(["journal", "-", "--year", "2004", "--format", "beancount", "--curren
 expect(bean.returncode == 1 and b'-:2: asset "Desk": conversion error: Expense Account: '
        b'"expenses:desk" is not a beancount account' in bean.stderr
        and bean.stdout.count(b"Depreciation 2004: ") == 1, f"beancount account: {bean}")
+
+# Names and accounts at the edges of what the formats carry, each read back exactly: spaces of
+# every kind within a name, a name that begins with blanks, the longest name and account a
+# ledger line has room for, capitals beyond ASCII beginning beancount components. The groups
+# come in the report's order, even where a group's first asset fails.
+LONG_NAME = "N" * 4000
+LONG_ACCOUNT = "Expenses:" + "L" * 3991
+EDGES = (
+    "Asset,Purchase Date,Value,Life,Category,Expense Account,Accumulated Account\n"
+    "Broken first,31/02/2003,100,1,Later,,\n"
+    "Desk  \u00a0oak\u3000\u2003x,01/01/2004,100,2,Early,Expenses:\u00c9quipement,"
+    "Assets:Acc-B\u00fcro:\u0660A\n"
+    "  Lead | #1 =2 @3,01/01/2004,200,2,Later,,\n"
+    f"{LONG_NAME},01/01/2004,300,2,Early \u00a0spaced,{LONG_ACCOUNT},\n"
+    "Caf\u00e9 \u65e5\u672c\u200b,01/01/2004,400,2,,,\n"
+)
+EDGE_ACCOUNTS = {"Expenses:Depreciation", "Assets:Accumulated-Depreciation",
+                 "Expenses:\u00c9quipement", "Assets:Acc-B\u00fcro:\u0660A", LONG_ACCOUNT}
+with tempfile.TemporaryDirectory() as folder:
+    check_journals(EDGES, 2004, None, folder, "edges", EDGE_ACCOUNTS)
+    check_journals(EDGES.replace("Early,Expenses:\u00c9quipement,Assets:Acc-B\u00fcro:\u0660A",
+                                 "Early,,").replace(f"Early \u00a0spaced,{LONG_ACCOUNT}",
+                                                    "Early \u00a0spaced,"),
+                   2004, "Category", folder, "edges by Category",
+                   {"Expenses:Depreciation", "Assets:Accumulated-Depreciation"})
+    grouped = run(["journal", "-", "--year", "2004", "--group-by", "Category"], EDGES.replace(
+        "Early,Expenses:\u00c9quipement,Assets:Acc-B\u00fcro:\u0660A", "Early,,").replace(
+        f"Early \u00a0spaced,{LONG_ACCOUNT}", "Early \u00a0spaced,"))
+    order = [line.split(",")[1] for line in grouped.stdout.decode().splitlines()[1::2]]
+    expect(order == ["Depreciation 2004: Later", "Depreciation 2004: Early",
+                     "Depreciation 2004: Early \u00a0spaced", "Depreciation 2004: "],
+           f"groups in the report's order: {order}")
+    # A commodity of price and lot characters, in quotes, read back by both as written.
+    for commodity in ("E@{R}=~#%", "\u20ac", "AB 1"):
+        journal = run(["journal", "-", "--year", "2004", "--format", "ledger", "--currency",
+                       commodity], EDGES)
+        path = os.path.join(folder, "commodity.ledger")
+        with open(path, "wb") as file:
+            file.write(journal.stdout)
+        read = {tool(["hledger", "-f", path, "commodities"]).strip(),
+                tool(["ledger", "-f", path, "commodities"]).strip().strip('"')}
+        expect(journal.returncode == 1 and read == {commodity},
+               f"commodity {commodity!r}: read back as {read}")
+
+# What a format cannot carry fails its asset with the column and the reason; the other entries
+# are written and read back.
+REFUSALS = [
+    # (format, asset, expense account, message after 'conversion error: ')
+    ("ledger", "Office", "Expenses::Office",
+     'Expense Account: "Expenses::Office" has an empty component'),
+    ("ledger", "Office", ":Expenses", 'Expense Account: ":Expenses" has an empty component'),
+    ("ledger", "Office", "Expenses:A\u00a0B", "holds U+00A0, a space other than the plain blank"),
+    ("ledger", "Office", "Expenses:A\u2003B", "holds U+2003, a space other than the plain blank"),
+    ("ledger", "Office", "Expenses:A\u3000B", "holds U+3000, a space other than the plain blank"),
+    ("ledger", "Office", "Expenses:A\u2009B", "holds U+2009, a space other than the plain blank"),
+    ("ledger", "Office", "Expenses:A\u202fB", "holds U+202F, a space other than the plain blank"),
+    ("ledger", "Office", "Expenses:A\u2028B", "holds U+2028, a space other than the plain blank"),
+    ("ledger", "Office", "Expenses:A\u0085B", "holds a line end or another control character"),
+    ("ledger", "Office \u009b", "", "holds a line end or another control character"),
+    ("ledger", "Office ", "", 'Asset: "Office " ends with a blank, which hledger drops'),
+    ("ledger", "N" * 4001, "", "is longer than the 4,000 bytes that a ledger journal has room"),
+    ("ledger", "Office", "Expenses:" + "L" * 3992,
+     "Expense Account: \"Expenses:LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL\"... (4001 characters) is "
+     "longer than the 4,000 bytes"),
+    ("beancount", "Office", "Expenses:\u00e9quipement", "is not a beancount account"),
+    ("beancount", "Office", "Expenses:A\u00a0B", "is not a beancount account"),
+    ("beancount", "Office \u0085", "", "holds a line end or another control character"),
+]
+with tempfile.TemporaryDirectory() as folder:
+    for form, asset, account, message in REFUSALS:
+        register = ("Asset,Purchase Date,Value,Expense Account\n"
+                    f'"{asset}",01/01/2004,100,{account}\nCar,01/01/2004,100,\n')
+        arguments = ["journal", "-", "--year", "2004", "--format", form]
+        if form == "beancount":
+            arguments += ["--currency", "EUR"]
+        journal = run(arguments, register)
+        error = journal.stderr.decode()
+        expect(journal.returncode == 1 and "-:2: asset " in error and message in error
+               and "1 of 2 assets failed" in error
+               and journal.stdout.decode().count("Depreciation 2004: Car") == 1,
+               f"{form} {account or asset[:20]!r}: {journal.returncode} {error[:300]}")
+        path = os.path.join(folder, f"refused.{form}")
+        with open(path, "wb") as file:
+            file.write(journal.stdout)
+        if form == "ledger":
+            check_ledger(path, f"refused {account or asset[:20]!r}")
+        else:
+            check_beancount(path, folder, f"refused {account or asset[:20]!r}")
+
+# Blanks that end a name are kept by CSV and beancount, which read them back; a ledger journal
+# refuses the name (above).
+with tempfile.TemporaryDirectory() as folder:
+    trailing = "Asset,Purchase Date,Value\n\"Office  \",01/01/2004,100\n\" \",01/01/2004,100\n"
+    journal = run(["journal", "-", "--year", "2004", "--format", "beancount", "--currency", "EUR"],
+                  trailing)
+    path = os.path.join(folder, "trailing.beancount")
+    with open(path, "wb") as file:
+        file.write(journal.stdout)
+    _, read = check_beancount(path, folder, "trailing blanks")
+    expect(read == ["Depreciation 2004: Office  ", "Depreciation 2004:  "],
+           f"beancount trailing blanks: {read}")
+    _, read = check_csv(run(["journal", "-", "--year", "2004"], trailing).stdout.decode(),
+                        "trailing blanks")
+    expect(read == ["Depreciation 2004: Office  ", "Depreciation 2004:  "],
+           f"CSV trailing blanks: {read}")
+
+# An option the format cannot carry is a usage error naming it, before anything is written.
+for arguments, message in (
+        (["--format", "ledger", "--currency", "EUR;"], '--currency: "EUR;" holds ";"'),
+        (["--format", "ledger", "--currency", "E\\R"], "holds a backslash"),
+        (["--format", "ledger", "--expense-account", "Expenses::X"],
+         '--expense-account: "Expenses::X" has an empty component'),
+        (["--format", "ledger", "--accumulated-account", "Assets:A\u00a0B"],
+         "--accumulated-account: "),
+        (["--format", "beancount", "--currency", "EUR", "--expense-account",
+          "Expenses:\u00e9quipement"], "--expense-account: "),
+):
+    journal = run(["journal", "-", "--year", "2004"] + arguments,
+                  "Asset,Purchase Date,Value\nCar,01/01/2004,100\n")
+    expect(journal.returncode == 2 and journal.stdout == b""
+           and message in journal.stderr.decode(), f"{arguments}: {journal}")
 
 for failure in failures:
     print("FAILED:", failure)

@@ -148,6 +148,48 @@ TEST(RegisterInputs, WhatIsRefusedAndWhy) {
        1,
        "-:2: asset \"Van\": conversion error: Value: \"1,234.56\" is not a number with a decimal "
        "comma (1.234,56)\n"},
+      {"a life with a decimal comma, quoted as the cell holds it",
+       {"--decimal-comma"},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;10.000,00;5,5\n",
+       1,
+       "-:2: asset \"Van\": conversion error: LifeTime(Year): \"5,5\" is not a life time; it is a "
+       "whole number of years\n"},
+      {"a value and a life with a decimal comma in one message, as the cells hold them",
+       {"--decimal-comma"},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003; 1.200,50 ;0,0\n",
+       1,
+       "-:2: asset \"Van\": floating-point error: Value \" 1.200,50 \" divided by LifeTime(Year) "
+       "\"0,0\": division by zero\n"},
+      {"a residual with a decimal comma, as the cell holds it",
+       {"--decimal-comma"},
+       "Asset;Purchase Date;Value;Life;Residual\nVan;15/03/2003;10,00;5;20,00\n",
+       1,
+       "-:2: asset \"Van\": conversion error: Residual: \"20,00\" is larger in size than the "
+       "value 10.00\n"},
+      {"a value too large with a decimal comma, as the cell holds it",
+       {"--decimal-comma"},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;999.999.999.999.999.999,00;5\n",
+       1,
+       "-:2: asset \"Van\": overflow error: Value: \"999.999.999.999.999.999,00\" is too large; "
+       "the largest amount is 99,999,999,999,999.99\n"},
+      {"a decimal comma read without the option",
+       {},
+       "Asset,Purchase Date,Value,Life\nVan,15/03/2003,\"1.200,50\",5\n",
+       1,
+       "-:2: asset \"Van\": conversion error: Value: \"1.200,50\" is not a number (with "
+       "--decimal-comma it reads as 1200.50)\n"},
+      {"a life with a decimal comma read without the option",
+       {},
+       "Asset;Purchase Date;Value;Life\nVan;15/03/2003;100;5,0\n",
+       1,
+       "-:2: asset \"Van\": conversion error: LifeTime(Year): \"5,0\" is not a number (with "
+       "--decimal-comma it reads as 5.0)\n"},
+      {"a name beyond ASCII shown as it is, its controls escaped",
+       {},
+       "Asset,Purchase Date,Value,Life\nCaf\xc3\xa9 \xe6\x97\xa5\xc2\x9b,15/03/2003,12a,5\n",
+       1,
+       "-:2: asset \"Caf\xc3\xa9 \xe6\x97\xa5\\xc2\\x9b\": conversion error: Value: \"12a\" is not "
+       "a number\n"},
       {"an ISO date the calendar does not have",
        {},
        "Asset,Purchase Date,Value,Life\nVan,2003-02-29,100,5\n",

@@ -58,6 +58,11 @@ Expected FromSingleRun(const Asset& asset, const std::string& file, long line,
     EXPECT_EQ(single.err.rfind(prefix, 0), 0u) << single.err;
     expected.error = prefix + file + ":" + std::to_string(line) + ": asset " +
                      depreciation::Quoted(asset.name) + ": " + single.err.substr(prefix.size());
+    // A register's reader may have meant a decimal comma, which the register's option reads.
+    const std::string decimalComma = "Value: \"16,00\" is not a number\n";
+    if (expected.error.ends_with(decimalComma)) {
+      expected.error.insert(expected.error.size() - 1, " (with --decimal-comma it reads as 16.00)");
+    }
     return expected;
   }
   const std::string& out = single.out;

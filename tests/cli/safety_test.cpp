@@ -11,10 +11,12 @@
 #include <csignal>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,6 +262,237 @@ TEST(FailedRuns, NoWorkbookUnderTheNameAskedForUnlessTheRunIsComplete) {
   EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
+TEST(FailedRuns, TheIncompleteWorkbookReplacesOnlyAWorkbookThisProgramWrote) {
+  // A workbook this program wrote, as an earlier failed run left it.
+  std::string ours;
+  {
+    const ScratchFolder scratch;
+    RunIn(scratch.Path(), {"register", "-", "--format", "xlsx", "--output", "book.xlsx"},
+          Input(kOneBadRegister));
+    ours = ReadWholeFile(scratch.Path() / "book.incomplete.xlsx");
+  }
+  ASSERT_TRUE(ours.starts_with("PK\x03\x04"));
+  const std::string longStem(250, 'b');  // with ".xlsx", the longest name a folder holds
+  const struct {
+    const char* what;
+    std::string output;
+    std::optional<std::string> existing;  // book.incomplete.xlsx before the run
+    mode_t existingMode;
+    bool shortName;  // the workbook goes to incomplete-XXXXXX.xlsx
+  } cases[] = {
+      {"none there", "book.xlsx", std::nullopt, 0, false},
+      {"a workbook this program wrote", "book.xlsx", ours, 0644, false},
+      {"the user's notes", "book.xlsx", "my notes", 0644, true},
+      {"another zip archive", "book.xlsx", std::string("PK\x03\x04", 4) + "other", 0644, true},
+      {"a write-protected workbook of ours", "book.xlsx", ours, 0444, true},
+      {"a name too long for the suffix", longStem + ".xlsx", std::nullopt, 0, true},
+  };
+  for (const auto& test : cases) {
+    const ScratchFolder scratch;
+    const fs::path incomplete = scratch.Path() / "book.incomplete.xlsx";
+    if (test.existing) {
+      WriteWholeFile(incomplete, *test.existing);
+      chmod(incomplete.c_str(), test.existingMode);
+    }
+    const ProgramRun run =
+        RunIn(scratch.Path(), {"register", "-", "--format", "xlsx", "--output", test.output},
+              Input(kOneBadRegister));
+    EXPECT_EQ(run.status, 1) << test.what;
+    std::vector<std::string> names = Entries(scratch.Path());
+    const auto shortOne = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+      return name.starts_with("incomplete-") && name.ends_with(".xlsx") && name.size() == 22;
+    });
+    if (test.shortName) {
+      ASSERT_NE(shortOne, names.end()) << test.what;
+      EXPECT_TRUE(IsWorkbook(scratch.Path() / *shortOne)) << test.what;
+      EXPECT_EQ(LastLine(run.err), kPrefix + "the assets that did not fail (1 of 2) are in " +
+                                       *shortOne + "; " + test.output + " is left as it was")
+          << test.what;
+      if (test.existing) {
+        EXPECT_EQ(ReadWholeFile(incomplete), *test.existing) << test.what;
+      }
+      names.erase(shortOne);
+      EXPECT_EQ(names, test.existing ? std::vector<std::string>{"book.incomplete.xlsx"}
+                                     : std::vector<std::string>{})
+          << test.what;
+    } else {
+      EXPECT_EQ(shortOne, names.end()) << test.what;
+      EXPECT_TRUE(IsWorkbook(incomplete)) << test.what;
+      EXPECT_EQ(names, std::vector<std::string>{"book.incomplete.xlsx"}) << test.what;
+    }
+  }
+  // The longest name a folder holds is written when the run is complete.
+  const ScratchFolder scratch;
+  const ProgramRun good =
+      RunIn(scratch.Path(), {"register", "-", "--format", "xlsx", "--output", longStem + ".xlsx"},
+            Input(kGoodRegister));
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{longStem + ".xlsx"});
+}
+
+TEST(OutputSafety, AWriteProtectedFileIsNotReplaced) {
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;  // --output FILE follows
+  } cases[] = {
+      {"a workbook", {"register", "-", "--format", "xlsx"}},
+      {"a single asset's workbook",
+       {"--date", "15/03/2003", "--value", "1000", "--format", "xlsx"}},
+      {"a journal", {"journal", "-", "--year", "2004"}},
+  };
+  for (const auto& test : cases) {
+    const ScratchFolder scratch;
+    WriteWholeFile(scratch.Path() / "kept", kOlderWorkbook);
+    chmod((scratch.Path() / "kept").c_str(), 0444);
+    std::vector<std::string> arguments = test.arguments;
+    arguments.insert(arguments.end(), {"--output", "kept"});
+    const ProgramRun run = RunIn(scratch.Path(), arguments, Input(kGoodRegister));
+    EXPECT_EQ(run.status, 2) << test.what;
+    EXPECT_EQ(run.err, kPrefix +
+                           "--output: kept is write-protected (its owner may not write it); it "
+                           "is not replaced\n")
+        << test.what;
+    EXPECT_EQ(ReadWholeFile(scratch.Path() / "kept"), kOlderWorkbook) << test.what;
+    EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"kept"}) << test.what;
+  }
+}
+
+// What a run writes into a pipe, read once it has ended (small outputs fit a pipe's buffer).
+struct PipedRun {
+  ProgramRun run;
+  std::string piped;
+};
+
+PipedRun RunIntoPipe(std::vector<std::string> arguments, const std::string& input) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  PipedRun result;
+  result.run = RunProgram(std::move(arguments), input,
+                          {StandardOutput::Kind::Path, "/proc/self/fd/" + std::to_string(ends[1])});
+  close(ends[1]);
+  std::array<char, 4096> buffer{};
+  for (ssize_t got = 0; (got = read(ends[0], buffer.data(), buffer.size())) > 0;) {
+    result.piped.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  close(ends[0]);
+  return result;
+}
+
+TEST(OutputSafety, DescriptorNamesAreTheDescriptorsTheyName) {
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string begins;  // what the pipe's text begins with
+  } cases[] = {
+      {"a workbook to /dev/stdout",
+       {"register", "-", "--format", "xlsx", "--output", "/dev/stdout"},
+       "PK\x03\x04"},
+      {"a workbook to /dev/fd/1",
+       {"register", "-", "--format", "xlsx", "--output", "/dev/fd/1"},
+       "PK\x03\x04"},
+      {"a journal to /dev/stdout",
+       {"journal", "-", "--year", "2004", "--output", "/dev/stdout"},
+       "Date,Description,Account,Debit,Credit\n"},
+  };
+  for (const auto& test : cases) {
+    const PipedRun run = RunIntoPipe(test.arguments, kGoodRegister);
+    EXPECT_EQ(run.run.status, 0) << test.what << run.run.err;
+    EXPECT_EQ(run.run.err, "") << test.what;
+    EXPECT_TRUE(run.piped.starts_with(test.begins)) << test.what;
+  }
+  // Unlike a file, what goes into a pipe is written as it goes, the assets that did not fail too.
+  const PipedRun failed = RunIntoPipe(
+      {"register", "-", "--format", "xlsx", "--output", "/dev/stdout"}, kOneBadRegister);
+  EXPECT_EQ(failed.run.status, 1);
+  EXPECT_TRUE(failed.piped.starts_with("PK\x03\x04"));
+  EXPECT_EQ(LastLine(failed.run.err), kPrefix + "1 of 2 assets failed");
+  // A standard output closed at the start fails as a write to it, though /dev/null stands in.
+  const ProgramRun closed =
+      RunProgram({"journal", "-", "--year", "2004", "--output", "/dev/stdout"}, kGoodRegister,
+                 {StandardOutput::Kind::Closed, ""});
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, kPrefix + "cannot write to /dev/stdout: Bad file descriptor\n");
+}
+
+TEST(OutputSafety, AJournalGoesToItsFileOnlyFromACompleteRun) {
+  const ScratchFolder scratch;
+  const ProgramRun stdoutRun = RunProgram({"journal", "-", "--year", "2004"}, kGoodRegister);
+  const ProgramRun good =
+      RunIn(scratch.Path(), {"journal", "-", "--year", "2004", "--output", "books.csv"},
+            Input(kGoodRegister));
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.out, "");
+  EXPECT_EQ(ReadWholeFile(scratch.Path() / "books.csv"), stdoutRun.out);
+  EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"books.csv"});
+
+  const ProgramRun failed =
+      RunIn(scratch.Path(), {"journal", "-", "--year", "2004", "--output", "books.csv"},
+            Input(kOneBadRegister));
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(LastLine(failed.err), kPrefix + "books.csv is left as it was");
+  EXPECT_EQ(ReadWholeFile(scratch.Path() / "books.csv"), stdoutRun.out);
+  EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"books.csv"});
+}
+
+TEST(Descriptors, AClosedStandardErrorNeverStopsTheRun) {
+  // Many messages, so that the run writes to standard error after its reader has gone.
+  std::string reg = kHeadings;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string number = std::to_string(i);
+    reg.append("A").append(number).append(",15/03/2003,1000,5\nBad").append(number);
+    reg.append(",15/03/2003,5OOO,5\n");
+  }
+  const ProgramRun all = RunProgram({"register", "-", "--format", "csv"}, reg);
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"the table to standard output", {"register", "-", "--format", "csv"}},
+      {"a workbook", {"register", "-", "--format", "xlsx", "--output", "book.xlsx"}},
+  };
+  for (const auto& test : cases) {
+    const ScratchFolder scratch;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);  // as `2>&1 >out | head -1` does once it has its line
+    ProgramSetup setup = Input(reg);
+    setup.errors = {StandardOutput::Kind::Path, "/proc/self/fd/" + std::to_string(ends[1])};
+    const ProgramRun run = RunIn(scratch.Path(), test.arguments, setup);
+    close(ends[1]);
+    EXPECT_EQ(run.status, 1) << test.what;
+    if (test.arguments.size() == 4) {
+      EXPECT_EQ(run.out, all.out) << test.what;
+      EXPECT_TRUE(Entries(scratch.Path()).empty()) << test.what;
+    } else {
+      EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"book.incomplete.xlsx"})
+          << test.what;
+    }
+  }
+}
+
+TEST(Descriptors, AWorkbookOnStandardInputIsCopiedToTmpdirOnlyOnceItSaysZip) {
+  const struct {
+    const char* what;
+    std::string input;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"a zip archive's beginning", std::string("PK\x03\x04", 4) + "not really", 2,
+       "cannot read -: cannot keep a copy in /nonexistent-tmpdir (TMPDIR): No such file or "
+       "directory"},
+      {"text", "PK,not a zip\n", 2, "-:1: no heading \"Asset\""},
+      {"binary bytes", std::string("\x01\x02PK\x03\x04", 6), 2, "-:1: no heading"},
+  };
+  for (const auto& test : cases) {
+    ProgramSetup setup = Shell("export TMPDIR=/nonexistent-tmpdir");
+    setup.input = test.input;
+    const ProgramRun read = RunProgramWith({"register", "-"}, setup);
+    EXPECT_EQ(read.status, test.status) << test.what;
+    EXPECT_TRUE(read.err.starts_with(kPrefix + test.message)) << test.what << ": " << read.err;
+  }
+}
+
 TEST(Descriptors, AClosedOrFullStandardStreamNeverMisleads) {
   // With standard error closed, no message lands in the workbook, which would take its number.
   const ScratchFolder scratch;
@@ -429,14 +662,20 @@ const fs::path& MillionAssetRegister() {
   return path;
 }
 
-// Waits until the run has made its temporary file, then a little longer, while the rows go in.
-void AfterTheWorkbookHasBegun(const fs::path& folder) {
-  for (int tries = 0; tries < 1000; ++tries) {
-    const std::vector<std::string> names = Entries(folder);
-    if (std::any_of(names.begin(), names.end(),
-                    [](const std::string& name) { return name.starts_with(".xlsx-"); })) {
-      break;
-    }
+// Whether the process has a file in `folder` open: named, or nameless ("FOLDER/#123 (deleted)").
+bool HasFileOpenIn(pid_t pid, const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().starts_with(folder.string() + "/")) return true;
+  }
+  return false;
+}
+
+// Waits until the run has made the file its workbook goes into, then a little longer, while the
+// rows go in.
+void AfterTheWorkbookHasBegun(pid_t pid, const fs::path& folder) {
+  for (int tries = 0; tries < 1000 && !HasFileOpenIn(pid, folder); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -446,13 +685,14 @@ TEST(Signals, ARunEndedBySignalLeavesNoTemporaryFile) {
   const struct {
     const char* what;
     int signal;
-  } cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  } cases[] = {{"SIGINT", SIGINT},   {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
+               {"SIGKILL", SIGKILL}, {"SIGUSR1", SIGUSR1}, {"SIGALRM", SIGALRM}};
   for (const auto& test : cases) {
     const ScratchFolder scratch;
     WriteWholeFile(scratch.Path() / "book.xlsx", kOlderWorkbook);
     ProgramSetup setup;
     setup.whileRunning = [&](pid_t pid) {
-      AfterTheWorkbookHasBegun(scratch.Path());
+      AfterTheWorkbookHasBegun(pid, scratch.Path());
       kill(pid, test.signal);
     };
     const ProgramRun run =

@@ -138,7 +138,13 @@ TEST(ReportProgram, ASumBeyondTheRangeOfAmountsWritesNoReport) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "depreciation-schedule: group \"\", Additions: the sum 99,999,999,999,999,990.00 is "
+            "depreciation-schedule: Total, Additions: the sum 99,999,999,999,999,990.00 is "
+            "beyond the largest amount that can be held\n");
+  file += "Small,01/01/2004,1,1\n";
+  const ProgramRun grouped =
+      RunProgram({"report", "-", "--year", "2004", "--group-by", "Asset"}, file);
+  EXPECT_EQ(grouped.err,
+            "depreciation-schedule: group \"Big\", Additions: the sum 99,999,999,999,999,990.00 is "
             "beyond the largest amount that can be held\n");
 }
 
@@ -264,9 +270,9 @@ TEST(YearEndProgram, UsageErrors) {
       {"a workbook journal",
        {"journal", "-", "--year", "2004", "--format", "xlsx"},
        "--format: \"xlsx\" is not csv, ledger or beancount" + hint},
-      {"a journal to a file",
-       {"journal", "-", "--year", "2004", "--output", "x"},
-       "\"--output\" is not an option of this form" + hint},
+      {"a journal to a file of no name",
+       {"journal", "-", "--year", "2004", "--output", ""},
+       "--output: the file name is empty" + hint},
       {"a journal option for the report",
        {"report", "-", "--year", "2004", "--currency", "EUR"},
        "\"--currency\" is not an option of this form" + hint},

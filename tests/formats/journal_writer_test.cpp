@@ -62,6 +62,20 @@ TEST(JournalWriter, EachFormatAsWritten) {
             "\n");
 }
 
+TEST(JournalWriter, LedgerWritesAnEmptyNamesDescriptionAsItIsRead) {
+  // hledger and ledger drop the blank that ends "Depreciation 2024: " (an empty group's).
+  const auto writer = MakeJournalWriter(JournalFormat::Ledger, "E~R", "--currency");
+  JournalEntry entry = kCar;
+  entry.description = "Depreciation 2024: ";
+  std::string text;
+  writer->Append(text, entry);
+  EXPECT_EQ(text,
+            "2024-12-31 Depreciation 2024:\n"
+            "    Expenses:Depreciation  1600.00 \"E~R\"\n"
+            "    Assets:Accumulated-Depreciation  -1600.00 \"E~R\"\n"
+            "\n");
+}
+
 TEST(JournalWriter, RefusesWhatAFormatCannotCarry) {
   enum class Check { Name, Account, Commodity };
   const struct {
@@ -124,6 +138,113 @@ TEST(JournalWriter, RefusesWhatAFormatCannotCarry) {
        "F: \"Expenses::A\" is not a beancount account (Assets, Liabilities, Equity, Income or "
        "Expenses, then components after \":\", each beginning with a capital or a digit and "
        "holding letters, digits and \"-\": Expenses:Depreciation)"},
+      {"ledger account with an empty component", JournalFormat::Ledger, Check::Account,
+       "Expenses::Office",
+       "F: \"Expenses::Office\" has an empty component (a \":\" at either end or two in a row), "
+       "which ledger drops"},
+      {"ledger account beginning with a colon", JournalFormat::Ledger, Check::Account, ":Expenses",
+       "F: \":Expenses\" has an empty component (a \":\" at either end or two in a row), which "
+       "ledger drops"},
+      {"ledger account ending with a colon", JournalFormat::Ledger, Check::Account, "Expenses:",
+       "F: \"Expenses:\" has an empty component (a \":\" at either end or two in a row), which "
+       "ledger drops"},
+      {"ledger account with a no-break space", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u00a0B",
+       "F: \"Expenses:A\u00a0B\" holds U+00A0, a space other than the plain blank or a "
+       "line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with an em space", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u2003B",
+       "F: \"Expenses:A\u2003B\" holds U+2003, a space other than the plain blank or "
+       "a line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with an ideographic space", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u3000B",
+       "F: \"Expenses:A\u3000B\" holds U+3000, a space other than the plain blank or "
+       "a line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with a thin space", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u2009B",
+       "F: \"Expenses:A\u2009B\" holds U+2009, a space other than the plain blank or "
+       "a line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with a narrow no-break space", JournalFormat::Ledger, Check::Account,
+       "Expenses:1\u202f000",
+       "F: \"Expenses:1\u202f000\" holds U+202F, a space other than the plain blank "
+       "or a line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with a line separator", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u2028B",
+       "F: \"Expenses:A\u2028B\" holds U+2028, a space other than the plain blank or "
+       "a line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with a paragraph separator", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u2029B",
+       "F: \"Expenses:A\u2029B\" holds U+2029, a space other than the plain blank or "
+       "a line or paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger account with a C1 control", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u0085B",
+       "F: \"Expenses:A\\xc2\\x85B\" holds a line end or another control character, which a "
+       "ledger journal cannot carry"},
+      {"ledger account with a zero-width space", JournalFormat::Ledger, Check::Account,
+       "Expenses:A\u200bB", ""},
+      {"ledger account of 4,000 bytes", JournalFormat::Ledger, Check::Account,
+       "Expenses:" + std::string(3991, 'x'), ""},
+      {"ledger account of 4,001 bytes", JournalFormat::Ledger, Check::Account,
+       "Expenses:" + std::string(3992, 'x'),
+       "F: \"Expenses:xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... (4001 characters) is longer than the "
+       "4,000 bytes that a ledger journal has room for on a line"},
+      {"ledger name with a C1 control", JournalFormat::Ledger, Check::Name, "Desk\u009b2J",
+       "F: \"Desk\\xc2\\x9b2J\" holds a line end or another control character, which a ledger "
+       "journal cannot carry"},
+      {"ledger name that is not UTF-8", JournalFormat::Ledger, Check::Name, "Caf\xe9",
+       "F: \"Caf\\xe9\" is not UTF-8 text, which a ledger journal needs"},
+      {"ledger name ending with a blank", JournalFormat::Ledger, Check::Name, "Desk ",
+       "F: \"Desk \" ends with a blank, which hledger drops from a description"},
+      {"ledger name ending with a no-break space", JournalFormat::Ledger, Check::Name, "Desk\u00a0",
+       "F: \"Desk\u00a0\" ends with a blank, which hledger drops from a description"},
+      {"ledger name with blanks and spaces within", JournalFormat::Ledger, Check::Name,
+       " Desk  \u00a0\u3000oak", ""},
+      {"ledger name of 4,000 bytes", JournalFormat::Ledger, Check::Name, std::string(4000, 'x'),
+       ""},
+      {"ledger name of 4,001 bytes", JournalFormat::Ledger, Check::Name, std::string(4001, 'x'),
+       "F: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... (4001 characters) is longer than the "
+       "4,000 bytes that a ledger journal has room for on a line"},
+      {"ledger commodity with a semicolon", JournalFormat::Ledger, Check::Commodity, "EUR;",
+       "F: \"EUR;\" holds \";\", which begins a comment in hledger, even in quotes"},
+      {"ledger commodity with a backslash", JournalFormat::Ledger, Check::Commodity, "E\\R",
+       "F: \"E\\\\R\" holds a backslash, which ledger drops from a commodity"},
+      {"ledger commodity with a no-break space", JournalFormat::Ledger, Check::Commodity,
+       "E\u00a0R",
+       "F: \"E\u00a0R\" holds U+00A0, a space other than the plain blank or a line or "
+       "paragraph separator, which hledger and ledger do not read alike"},
+      {"ledger commodity with a C1 control", JournalFormat::Ledger, Check::Commodity, "E\u0085",
+       "F: \"E\\xc2\\x85\" holds a line end or another control character, which a ledger "
+       "journal cannot carry"},
+      {"ledger commodity of 41 bytes", JournalFormat::Ledger, Check::Commodity,
+       std::string(41, 'E'),
+       "F: \"EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE\"... (41 characters) is longer than the 40 "
+       "bytes that a ledger journal has room for on a line"},
+      {"ledger commodity with a price and a lot", JournalFormat::Ledger, Check::Commodity,
+       "E@{R}=~#%", ""},
+      {"beancount account beginning with a capital beyond ASCII", JournalFormat::Beancount,
+       Check::Account, "Expenses:\u00c9quipement:\u0660A:A\u0301", ""},
+      {"beancount account beginning with a small letter beyond ASCII", JournalFormat::Beancount,
+       Check::Account, "Expenses:\u00e9quipement",
+       "F: \"Expenses:\u00e9quipement\" is not a beancount account (Assets, Liabilities, "
+       "Equity, Income or Expenses, then components after \":\", each beginning with a capital "
+       "or a digit and holding letters, digits and \"-\": Expenses:Depreciation)"},
+      {"beancount account beginning with a letter without case", JournalFormat::Beancount,
+       Check::Account, "Expenses:\u65e5\u672c",
+       "F: \"Expenses:\u65e5\u672c\" is not a beancount account (Assets, "
+       "Liabilities, Equity, Income or Expenses, then components after \":\", each beginning "
+       "with a capital or a digit and holding letters, digits and \"-\": "
+       "Expenses:Depreciation)"},
+      {"beancount account with a no-break space", JournalFormat::Beancount, Check::Account,
+       "Expenses:A\u00a0B",
+       "F: \"Expenses:A\u00a0B\" is not a beancount account (Assets, Liabilities, Equity, "
+       "Income or Expenses, then components after \":\", each beginning with a capital or a "
+       "digit and holding letters, digits and \"-\": Expenses:Depreciation)"},
+      {"beancount name with a C1 control", JournalFormat::Beancount, Check::Name, "A\u0085B",
+       "F: \"A\\xc2\\x85B\" holds a line end or another control character, which a beancount "
+       "journal cannot carry"},
+      {"CSV account with a C1 control", JournalFormat::Csv, Check::Account, "Expenses:\u009bX",
+       "F: \"Expenses:\\xc2\\x9bX\" holds a line end or another control character, which an "
+       "account name cannot carry"},
       {"beancount currency", JournalFormat::Beancount, Check::Commodity, "EUR", ""},
       {"beancount currency of one letter", JournalFormat::Beancount, Check::Commodity, "E",
        "F: \"E\" is not a beancount currency (2 to 24 of capitals, digits and ' . _ -, beginning "

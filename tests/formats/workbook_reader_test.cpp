@@ -44,6 +44,8 @@ std::string Refusal(const std::string& archive, const WorkbookLimits& limits = {
     return std::string("usage: ") + error.what();
   } catch (const InputError& error) {
     return std::string("input: ") + error.what();
+  } catch (const ResourceError& error) {
+    return std::string("resource: ") + error.what();
   }
   return {};
 }
@@ -395,6 +397,8 @@ Reading ReadWith(const std::string& archive, unsigned parsers, const WorkbookLim
     reading.error = error.what();
   } catch (const UsageError& error) {
     reading.error = std::string("usage: ") + error.what();
+  } catch (const ResourceError& error) {
+    reading.error = std::string("resource: ") + error.what();
   }
   return reading;
 }
@@ -600,31 +604,32 @@ TEST(WorkbookReader, RefusedWithAMessage) {
   };
   const std::vector<Case> cases = {
       {"too many entries", MakeZip(manyEntries),
-       "usage: cannot read book: a zip archive of 30 entries, more than the 20 this program "
+       "resource: cannot read book: a zip archive of 30 entries, more than the 20 this program "
        "reads of one"},
       {"too many entries, and a false end record that says 5", falseEnd,
-       "usage: cannot read book: a zip archive of 30 entries, more than the 20 this program "
+       "resource: cannot read book: a zip archive of 30 entries, more than the 20 this program "
        "reads of one"},
       {"a zip64 end record that claims too many", zip64,
-       "usage: cannot read book: a zip archive of 2000005 entries, more than the 20 this program "
+       "resource: cannot read book: a zip archive of 2000005 entries, more than the 20 this "
+       "program "
        "reads of one"},
       {"a directory past its limit", MakeZip(longNames),
-       "usage: cannot read book: a zip archive whose directory takes more than 96 KiB to read, "
+       "resource: cannot read book: a zip archive whose directory takes more than 96 KiB to read, "
        "the most this program reads of one (20 entries at most)"},
       {"two entries of one name", duplicate,
-       "usage: cannot read book: a zip archive that holds two entries of the same name"},
-      {"not a zip archive", "Asset,Value\n", "usage: cannot read book: not a zip archive"},
+       "input: cannot read book: a zip archive that holds two entries of the same name"},
+      {"not a zip archive", "Asset,Value\n", "input: cannot read book: not a zip archive"},
       {"a zip archive of something else", MakeZip({{"notes.txt", "hello"}}),
-       "usage: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
+       "input: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
       {"an OpenDocument text",
        MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<x/>"}}),
-       "usage: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
+       "input: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
       {"a document that is not a workbook", MakeZip(document),
-       "usage: cannot read book: an Office Open XML document that is not a workbook"},
+       "input: cannot read book: an Office Open XML document that is not a workbook"},
       {"a workbook without a worksheet", MakeZip(noWorksheet),
-       "usage: cannot read book: the workbook has no worksheet"},
+       "input: cannot read book: the workbook has no worksheet"},
       {"entities in the shared strings", MakeZip(entityInStrings),
-       "usage: cannot read book: xl/sharedStrings.xml: holds a document type declaration"},
+       "input: cannot read book: xl/sharedStrings.xml: holds a document type declaration"},
       {"entities in the sheet",
        sheetWith("<row><c><v>&a;</v></c></row>",
                  "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"1\">]>"),
@@ -639,42 +644,42 @@ TEST(WorkbookReader, RefusedWithAMessage) {
          limits.xml.tokenBytes = 1 << 20;  // expat holds the blanks as it holds a token
        })},
       {"a sheet past its size", MakeZip(largeSheet),
-       "usage: cannot read book: xl/worksheets/sheet1.xml: " +
+       "input: cannot read book: xl/worksheets/sheet1.xml: " +
            std::to_string(largeSheet[3].second.size()) +
            " bytes expanded, more than the 64 KiB this program reads of it"},
       {"a workbook part past its size",
        MakeZip(entriesWith(
            1, workbookHead + aSheet + "</sheets>" + std::string(5000, ' ') + "</workbook>")),
-       "usage: cannot read book: xl/workbook.xml: " +
+       "input: cannot read book: xl/workbook.xml: " +
            std::to_string(workbookHead.size() + aSheet.size() + 9 + 5000 + 11) +
            " bytes expanded, more than the 4 KiB this program reads of it"},
       {"too many sheets",
        MakeZip(entriesWith(1, workbookHead + Repeated(aSheet, 4) + "</sheets></workbook>")),
-       "usage: cannot read book: xl/workbook.xml: more than 3 sheets, the most this program reads "
+       "input: cannot read book: xl/workbook.xml: more than 3 sheets, the most this program reads "
        "of a workbook"},
       {"too many relationships",
        MakeZip(entriesWith(2, "<Relationships>" +
                                   Repeated(relationship + "9\" Type=\"t\" Target=\"x\"/>", 6) +
                                   "</Relationships>")),
-       "usage: cannot read book: xl/_rels/workbook.xml.rels: more than 5 relationships, the most "
+       "input: cannot read book: xl/_rels/workbook.xml.rels: more than 5 relationships, the most "
        "this program reads of a workbook"},
       {"too many cell formats",
        MakeZip(entriesWith(5, "<styleSheet><cellXfs>" + Repeated("<xf numFmtId=\"14\"/>", 5) +
                                   "</cellXfs></styleSheet>")),
-       "usage: cannot read book: xl/styles.xml: more than 4 cell formats, the most this program "
+       "input: cannot read book: xl/styles.xml: more than 4 cell formats, the most this program "
        "reads of a workbook"},
       {"too many number formats",
        MakeZip(entriesWith(5, "<styleSheet><numFmts>" +
                                   Repeated("<numFmt numFmtId=\"164\" formatCode=\"0\"/>", 3) +
                                   "</numFmts></styleSheet>")),
-       "usage: cannot read book: xl/styles.xml: more than 2 number formats, the most this "
+       "input: cannot read book: xl/styles.xml: more than 2 number formats, the most this "
        "program reads of a workbook"},
       {"too many shared strings", Xlsx(manyStrings),
-       "usage: cannot read book: xl/sharedStrings.xml: the shared-string table holds more than "
+       "input: cannot read book: xl/sharedStrings.xml: the shared-string table holds more than "
        "1 KiB of text, the most this program holds"},
       {"an XML token past its limit",
        MakeZip(entriesWith(4, "<sst><si><t a=\"" + text + "\">x</t></si></sst>")),
-       "usage: cannot read book: xl/sharedStrings.xml:1: an XML token longer than 4 KiB",
+       "input: cannot read book: xl/sharedStrings.xml:1: an XML token longer than 4 KiB",
        limitsWith([](WorkbookLimits& limits) { limits.sharedStringPartBytes = 1 << 20; })},
       {"a cell past the last column", sheetWith("<row r=\"7\"><c r=\"XFE7\"><v>1</v></c></row>"),
        "input: cannot read book:Register:7: cell reference \"XFE7\" is not one a sheet has"},
@@ -693,7 +698,9 @@ TEST(WorkbookReader, RefusedWithAMessage) {
     const std::string message = Refusal(c.archive, c.limits);
     EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
     std::string parallel = ReadWith(c.archive, 3, c.limits).error;
-    if (parallel.rfind("usage: ", 0) != 0) parallel = "input: " + parallel;
+    if (parallel.rfind("usage: ", 0) != 0 && parallel.rfind("resource: ", 0) != 0) {
+      parallel = "input: " + parallel;
+    }
     EXPECT_EQ(parallel.substr(0, c.message.size()), c.message) << c.what << ", in parallel";
   }
   // Within the limits, the crafted workbook reads.
@@ -729,13 +736,13 @@ TEST(WorkbookReader, ADamagedEntryIsRefusedNamingIt) {
       {"a byte after the sheet's rows", Changed(stored, "after the rows", "after the rowz"),
        "cannot read book: xl/worksheets/sheet1.xml" + damaged},
       {"the shared strings", Changed(stored, "shared<", "shares<"),
-       "usage: cannot read book: xl/sharedStrings.xml" + damaged},
+       "cannot read book: xl/sharedStrings.xml" + damaged},
       {"the styles", Changed(stored, "dd/mm/yyyy", "mm/dd/yyyy"),
-       "usage: cannot read book: xl/styles.xml" + damaged},
+       "cannot read book: xl/styles.xml" + damaged},
       {"the workbook", Changed(stored, "\"Register\"", "\"Registe_\""),
-       "usage: cannot read book: xl/workbook.xml" + damaged},
+       "cannot read book: xl/workbook.xml" + damaged},
       {"the relationships", Changed(stored, "Target=\"styles.xml", "Target=\"styles.xmL"),
-       "usage: cannot read book: xl/_rels/workbook.xml.rels" + damaged},
+       "cannot read book: xl/_rels/workbook.xml.rels" + damaged},
       {"an OpenDocument content", Changed(ods, "\"10000\"", "\"90000\""),
        "cannot read book: content.xml" + damaged},
   };

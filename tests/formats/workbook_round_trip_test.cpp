@@ -109,7 +109,7 @@ class ScratchFolder {
 };
 
 void WriteWorkbook(const std::string& path, const std::vector<Row>& rows) {
-  ReplacedFile file(path, "book.xlsx", -1);
+  ReplacedFile file(path, "book.xlsx", -1, {".xlsx-XXXXXX", ".incomplete.xlsx", "", 0, nullptr});
   {
     WorkbookFile workbook(file, kColumns, kRowsPerSheet);
     RowBatch batch(kColumns.size());

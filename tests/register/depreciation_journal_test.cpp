@@ -60,6 +60,30 @@ TEST(JournalGroups, OneEntryPerGroupWithACharge) {
   EXPECT_EQ(entries[1].entry.amount, A("199.09"));
 }
 
+// A group is placed by its first asset, even one that failed, as the report places it; its
+// accounts are those of its first asset that did not fail, however the assets are cut into
+// batches.
+TEST(JournalGroups, AGroupIsPlacedByItsFirstAssetEvenOneThatFailed) {
+  for (int cut = 0; cut <= 4; ++cut) {
+    JournalGroups before;
+    JournalGroups after;
+    const auto batch = [&](int position) -> JournalGroups& {
+      return position < cut ? before : after;
+    };
+    batch(0).Include("Furniture");
+    batch(1).Add("Vehicles", kDefaults, A("100"), "asset \"Car\" (line 3)");
+    batch(2).Include("Furniture");
+    batch(3).Add("Furniture", kFurniture, A("5"), "asset \"Desk\" (line 5)");
+    before.Include("Only failed");
+    before.Merge(after);
+    const auto entries = before.Entries(kYear);
+    ASSERT_EQ(entries.size(), 2u) << "cut at " << cut;
+    EXPECT_EQ(entries[0].group, "Furniture") << "cut at " << cut;
+    EXPECT_EQ(entries[0].entry.debitAccount, "Expenses:Furniture") << "cut at " << cut;
+    EXPECT_EQ(entries[1].group, "Vehicles") << "cut at " << cut;
+  }
+}
+
 // The group's message names its first asset and the first whose accounts differ, however the
 // assets were cut into batches.
 TEST(JournalGroups, AssetsOfOneGroupWithDifferentAccountsAreAnError) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "io/io_errors.h"
 #include "io/output_file.h"
 #include "io/replaced_file.h"
 #include "register/output_columns.h"
@@ -67,7 +68,7 @@ std::string WorkbookOf(const std::string& reg, std::optional<int> year, std::siz
   const ScratchFolder scratch;
   const std::string path = (scratch.Path() / "book.xlsx").string();
   {
-    ReplacedFile file(path, "book.xlsx", -1);
+    ReplacedFile file(path, "book.xlsx", -1, {".xlsx-XXXXXX", ".incomplete.xlsx", "", 0, nullptr});
     const std::vector<Column> columns = ScheduleOutputColumns(true);
     WorkbookWriter writer(columns, file, rowsPerSheet);
     TextByteSource input(reg);
@@ -175,6 +176,44 @@ TEST(WorkbookSheets, RowsGoOnOverSheetsAssetByAsset) {
       EXPECT_TRUE(rows.back().starts_with("Total,")) << test.what;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook on standard input is copied no further than the limit it is given, and a register
+// that cannot be opened says that nothing was written yet.
+TEST(WorkbookSheets, StandardInputIsCopiedNoFurtherThanItsLimit) {
+  const std::string archive = std::string("PK\x03\x04", 4) + std::string(4096, 'x');
+  RegisterSettings settings = Settings(std::nullopt);
+  settings.batch.fileName = "-";
+  settings.reading.fileName = "-";
+  settings.reading.mostSpooledBytes = 1 << 20;
+  const std::vector<Column> columns = ScheduleOutputColumns(true);
+  const MemoryOutput out;
+  const MemoryOutput errors;
+  for (const std::uint64_t limit : {std::uint64_t{1024}, std::uint64_t{1} << 20}) {
+    settings.reading.mostSpooledBytes = limit;
+    TextByteSource input(archive);
+    const auto writer = MakeRowWriter(OutputFormat::Csv, columns, out, nullptr, RowFlow::Streamed);
+    try {
+      RunRegister(input, settings, *writer, errors);
+      ADD_FAILURE() << "no error at " << limit;
+    } catch (const RunFailure& failure) {
+      EXPECT_TRUE(failure.BeforeAnyOutput()) << limit;
+      if (limit == 1024) {
+        EXPECT_NE(dynamic_cast<const ResourceError*>(&failure), nullptr);
+        EXPECT_STREQ(
+            failure.what(),
+            "cannot read -: a workbook on standard input of more than 1024 bytes, more than "
+            "the parts this program reads of one can fill");
+      } else {
+        EXPECT_NE(dynamic_cast<const InputError*>(&failure), nullptr) << failure.what();
+      }
+    }
+  }
+  EXPECT_EQ(out.Text(), "");
 }
 
 }  // namespace
