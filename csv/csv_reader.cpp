@@ -3,19 +3,27 @@
 
 #include <string_view>
 
+#include "text/size_text.h"
+
 namespace depreciation {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLimitText = "1 MiB (1048576 bytes)";
 
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 
+// "1 MiB (1048576 bytes)".
+std::string LimitText(std::size_t bytes) {
+  const std::string size = SizeText(bytes);
+  const std::string exact = std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  return size == exact ? size : size + " (" + exact + ")";
+}
+
 }  // namespace
 
-CsvReader::CsvReader(ByteSource& source, char separator)
-    : source_(source), separator_(separator), buffer_(kBufferSize) {}
+CsvReader::CsvReader(ByteSource& source, char separator, const CsvLimits& limits)
+    : source_(source), separator_(separator), limits_(limits), buffer_(kBufferSize) {}
 
 bool CsvReader::Fill() {
   if (atEnd_) return false;
@@ -77,8 +85,8 @@ void CsvReader::EndTooLong(CsvRecord& record, long openQuoteLine) {
   stopped_ = true;
   record.faultKind = CsvFault::TooLong;
   record.fault = firstRecord_ ? "the first record does not end within the first " +
-                                    std::string(kLimitText) + " of the input"
-                              : "the record is longer than " + std::string(kLimitText);
+                                    LimitText(limits_.recordBytes) + " of the input"
+                              : "the record is longer than " + LimitText(limits_.recordBytes);
   if (openQuoteLine > 0) {
     record.fault += ", with the quote opened on line " + std::to_string(openQuoteLine) + " open";
   }
@@ -100,7 +108,7 @@ bool CsvReader::Next(CsvRecord& record) {
     }
     if (c == '\r') TakeLineFeed();
     ++line_;
-    if (firstRecord_ && Taken() > kMostRecordBytes) {
+    if (firstRecord_ && Taken() > limits_.recordBytes) {
       record.fields.assign(1, std::string());
       record.line = line_;
       record.lineCount = 1;

@@ -17,11 +17,16 @@ namespace depreciation {
 // beginning of the input, so that the headings must end within it.
 inline constexpr std::size_t kMostRecordBytes = std::size_t{1} << 20;
 
+// The reader's limits: the defaults are the program's; tests pass small ones.
+struct CsvLimits {
+  std::size_t recordBytes = kMostRecordBytes;
+};
+
 enum class CsvFault {
   None,
   Malformed,          // a quote out of place: the record ends at the end of its line
   UnterminatedQuote,  // a quoted field ran to the end of the input, taking every line in
-  TooLong,            // more than kMostRecordBytes: the input is read no further
+  TooLong,            // more than the record limit: the input is read no further
 };
 
 struct CsvRecord {
@@ -37,7 +42,7 @@ struct CsvRecord {
 class CsvReader {
  public:
   // `separator` stands between fields: a comma, or a semicolon or tab as some locales write.
-  explicit CsvReader(ByteSource& source, char separator = ',');
+  explicit CsvReader(ByteSource& source, char separator = ',', const CsvLimits& limits = {});
 
   // The next record into `record`, false at the end of the input. Empty lines hold no record.
   // After a malformed record the next one begins on the line after it; after one too long,
@@ -54,7 +59,7 @@ class CsvReader {
   // After a CR: takes the LF of a CRLF, if one follows; true if it did.
   bool TakeLineFeed();
   // Counts one byte against the record's limit; false once past it.
-  bool Count() { return ++recordBytes_ <= kMostRecordBytes; }
+  bool Count() { return ++recordBytes_ <= limits_.recordBytes; }
   // Skips to the end of the line after a fault; false if the record grows too long doing so.
   bool SkipRestOfLine();
   void ReadRecord(CsvRecord& record);
@@ -62,6 +67,7 @@ class CsvReader {
 
   ByteSource& source_;
   char separator_;
+  CsvLimits limits_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;

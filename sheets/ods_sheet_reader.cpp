@@ -70,14 +70,18 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive) {
     got += read;
   }
   type.resize(got);
-  return type == kSpreadsheetType;
+  if (type != kSpreadsheetType) return false;
+  source->ReadToEnd();
+  return true;
 }
 
-OdsSheetReader::OdsSheetReader(const ZipArchive& archive) : archive_(archive) {
+OdsSheetReader::OdsSheetReader(const ZipArchive& archive, const WorkbookLimits& limits)
+    : archive_(archive) {
   const std::string entry(kContentEntry);
-  source_ = archive_.Open(entry, kMostSheetBytes);
+  source_ = archive_.Open(entry, limits.sheetBytes);
   stream_ = std::make_unique<XmlStream>(*source_, "cannot read " + archive_.Name() + ": " + entry,
-                                        static_cast<XmlHandler&>(*this));
+                                        static_cast<XmlHandler&>(*this), XmlNames::Expanded, 1,
+                                        limits.xml);
   stream_->Parse();
 }
 
@@ -85,7 +89,10 @@ bool OdsSheetReader::Next(SheetRecord& record) {
   while (ready_.empty()) {
     if (!stream_->Parse()) break;
   }
-  if (ready_.empty()) return false;
+  if (ready_.empty()) {
+    source_->ReadToEnd();
+    return false;
+  }
   Repeated& front = ready_.front();
   if (front.count == 1) {
     std::swap(record, front.record);

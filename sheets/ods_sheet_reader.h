@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sheets/sheet_reader.h"
+#include "sheets/workbook_limits.h"
 #include "xml/xml_stream.h"
 #include "zip/zip_archive.h"
 
@@ -20,8 +21,9 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive);
 
 class OdsSheetReader final : public SheetReader, private XmlHandler {
  public:
-  // `archive` must outlive the reader. UsageError when it has no content to read.
-  explicit OdsSheetReader(const ZipArchive& archive);
+  // `archive` must outlive the reader. InputError when it has no content to read. The content
+  // is read to its end (its CRC-32 checked) before Next returns false.
+  explicit OdsSheetReader(const ZipArchive& archive, const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return sheetName_; }
 
@@ -44,7 +46,7 @@ class OdsSheetReader final : public SheetReader, private XmlHandler {
 
   const ZipArchive& archive_;
   std::string sheetName_;
-  std::unique_ptr<ByteSource> source_;
+  std::unique_ptr<ZipEntry> source_;
   std::unique_ptr<XmlStream> stream_;
   std::deque<Repeated> ready_;
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/shared_strings.h"
 
-#include "sheets/workbook_limits.h"
-
 namespace depreciation {
 
 std::uint64_t SharedStrings::HeldBytes(std::uint64_t count, std::uint64_t textBytes) {
@@ -15,7 +13,7 @@ void SharedStrings::Reserve(std::size_t count, std::size_t textBytes) {
 }
 
 bool SharedStrings::Add(std::string_view text) {
-  if (HeldBytes(ends_.size() + 1, texts_.size() + text.size()) > kMostSharedStringBytes) {
+  if (HeldBytes(ends_.size() + 1, texts_.size() + text.size()) > mostBytes_) {
     return false;
   }
   texts_ += text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stated limits of a workbook read: what a register's workbook needs with room to spare,
-// and no more, so that a crafted archive cannot take unbounded memory or time to refuse.
+// and no more, so that a crafted archive cannot take unbounded memory or time to refuse. The
+// workbook's limits are passed down from the workbook reader (the defaults are the program's;
+// tests pass small ones); a sheet's rows and columns are the limits of every sheet.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace depreciation {
 // A worksheet's XML (xlsx) or the spreadsheet's content.xml (OpenDocument), expanded: a sheet of
 // 1,048,576 rows of a few dozen cells each. It is read as a stream, never held.
 inline constexpr std::uint64_t kMostSheetBytes = std::uint64_t{4} << 30;
-// Any other part read (relationships, workbook, styles, shared strings), expanded.
+// The most any other part may be, expanded: the shared strings' (the workbook's own parts are
+// allowed far less, see WorkbookLimits).
 inline constexpr std::uint64_t kMostPartBytes = 256 * kMebibyte;
 // The shared-string table as held while the sheet is read: its texts and an index of them.
 inline constexpr std::uint64_t kMostSharedStringBytes = 32 * kMebibyte;
@@ -25,5 +28,29 @@ inline constexpr std::string_view kRowTextTooLong = "its cells hold more than 1 
 // The largest sheet either format's programs make: 1,048,576 rows of 16,384 columns.
 inline constexpr long kMostSheetRows = 1048576;
 inline constexpr long kMostSheetColumns = 16384;
+
+struct WorkbookLimits {
+  // The sheet read, expanded (see kMostSheetBytes).
+  std::uint64_t sheetBytes = kMostSheetBytes;
+  // The workbook's own parts, expanded: the relationships and the workbook part, kilobytes in
+  // any workbook (a sheet is one element of 50 bytes or so in each); and the styles, which a
+  // workbook whose styles have multiplied over the years may take megabytes for.
+  std::uint64_t partBytes = 16 * kMebibyte;
+  std::uint64_t stylesBytes = 64 * kMebibyte;
+  // The shared-string part, expanded: read twice as a stream (the room its strings take is
+  // found first), its rich-text markup is not held.
+  std::uint64_t sharedStringPartBytes = kMostPartBytes;
+  // The shared-string table as held (see kMostSharedStringBytes).
+  std::uint64_t sharedStringBytes = kMostSharedStringBytes;
+  // What the parts above may hold, each held until the sheet is found: a workbook's sheets (as
+  // many as LibreOffice allows), the relationships of one part, the cell formats of the styles
+  // (Excel makes at most 64,000) and their custom number formats.
+  std::uint64_t sheets = 10000;
+  std::uint64_t relationships = 10000;
+  std::uint64_t cellFormats = 65536;
+  std::uint64_t numberFormats = 65536;
+  ZipLimits zip;
+  XmlLimits xml;
+};
 
 }  // namespace depreciation

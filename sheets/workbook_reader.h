@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "sheets/sheet_reader.h"
+#include "sheets/workbook_limits.h"
 #include "zip/zip_archive.h"
 
 namespace depreciation {
@@ -18,27 +19,36 @@ namespace depreciation {
 class WorkbookReader {
  public:
   // The workbook at `path` or in `bytes` (which must outlive the reader); `name` names it in
-  // messages; more than one of `parsers` reads an xlsx sheet's rows on threads of their own.
-  // UsageError when it is no workbook this program reads, or its parts do not do.
+  // messages; more than one of `parsers` reads an xlsx sheet's rows on threads of their own;
+  // `limits` are what it may hold (see workbook_limits.h). InputError when it is no workbook
+  // this program reads, or its parts do not do; ResourceError past a limit of the archive.
   static std::unique_ptr<WorkbookReader> OpenFile(const std::string& path, std::string name,
-                                                  unsigned parsers = 1);
+                                                  unsigned parsers = 1,
+                                                  const WorkbookLimits& limits = {});
   static std::unique_ptr<WorkbookReader> OpenBytes(std::string_view bytes, std::string name,
-                                                   unsigned parsers = 1);
+                                                   unsigned parsers = 1,
+                                                   const WorkbookLimits& limits = {});
   // The workbook in the open file `file`, from its start; the reader closes it.
   static std::unique_ptr<WorkbookReader> OpenStream(std::FILE* file, std::string name,
-                                                    unsigned parsers = 1);
+                                                    unsigned parsers = 1,
+                                                    const WorkbookLimits& limits = {});
 
   // The headings first, then each row that is not empty, cut or filled with empty texts to the
   // headings' width; false after the last. InputError naming the place when the sheet is
-  // malformed or passes a limit.
+  // malformed or passes a limit. The sheet's entry is read to its end before false is
+  // returned, so that its CRC-32 is checked: a damaged sheet ends in an InputError naming the
+  // part (at the latest in place of that false), and none of its rows is to be trusted. Memory
+  // running out while the sheet is read is a ResourceError naming the file and the part.
   bool Next(SheetRecord& record);
   const std::string& SheetName() const { return sheet_->SheetName(); }
 
  private:
-  WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers);
+  WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers,
+                 const WorkbookLimits& limits);
 
   std::unique_ptr<ZipArchive> archive_;
   std::unique_ptr<SheetReader> sheet_;
+  std::string sheetPart_;  // the sheet's entry in the archive, for messages
   std::size_t width_ = 0;
   bool headingsRead_ = false;
 };

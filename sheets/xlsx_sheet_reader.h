@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "sheets/sheet_reader.h"
+#include "sheets/workbook_limits.h"
 #include "sheets/xlsx_parallel_rows.h"
 #include "sheets/xlsx_rows.h"
 #include "sheets/xlsx_workbook.h"
@@ -18,14 +19,16 @@ namespace depreciation {
 class XlsxSheetReader final : public SheetReader {
  public:
   // `archive` must outlive the reader; more than one of `parsers` reads the sheet's rows in
-  // chunks on threads of their own. UsageError when the workbook's parts do not do.
-  XlsxSheetReader(const ZipArchive& archive, unsigned parsers);
+  // chunks on threads of their own. InputError when the workbook's parts do not do. The sheet is
+  // read to its end (its CRC-32 checked) before Next returns false.
+  XlsxSheetReader(const ZipArchive& archive, unsigned parsers, const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return workbook_.sheetName; }
+  const std::string& SheetPart() const { return workbook_.sheetPath; }
 
  private:
   XlsxWorkbook workbook_;
-  std::unique_ptr<ByteSource> source_;
+  std::unique_ptr<ZipEntry> source_;
   // One parser
   std::deque<SheetRecord> ready_;
   std::unique_ptr<XlsxRows> rows_;

@@ -3,12 +3,14 @@
 
 #include <charconv>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "io/io_errors.h"
 #include "schedule/errors.h"
 #include "sheets/workbook_limits.h"
 #include "text/ooxml_text.h"
+#include "text/size_text.h"
 #include "xml/xml_stream.h"
 
 namespace depreciation {
@@ -42,11 +44,30 @@ const XML_Char* FindNamespacedAttribute(const XML_Char** attributes, std::string
   return nullptr;
 }
 
-void ParseWholePart(const ZipArchive& archive, const std::string& entry, XmlHandler& handler) {
-  const auto source = archive.Open(entry, kMostPartBytes);
-  XmlStream stream(*source, "cannot read " + archive.Name() + ": " + entry, handler,
-                   XmlNames::AsWritten);
-  while (stream.Parse()) {
+std::string Where(const ZipArchive& archive, std::string_view entry) {
+  return "cannot read " + archive.Name() + ": " + std::string(entry);
+}
+
+// The part read to its end (its CRC-32 checked), at most `mostBytes` of it expanded.
+void ParseWholePart(const ZipArchive& archive, const std::string& entry, XmlHandler& handler,
+                    std::uint64_t mostBytes, const XmlLimits& limits) {
+  try {
+    const auto source = archive.Open(entry, mostBytes);
+    XmlStream stream(*source, Where(archive, entry), handler, XmlNames::AsWritten, 1, limits);
+    while (stream.Parse()) {
+    }
+    source->ReadToEnd();
+  } catch (const std::bad_alloc&) {
+    throw ResourceError(Where(archive, entry) + ": out of memory");
+  }
+}
+
+// InputError naming the part when it holds more than `most` of what it counts.
+void CountHeld(std::uint64_t& held, std::uint64_t most, const std::string& where,
+               std::string_view what) {
+  if (++held > most) {
+    throw InputError(where + ": more than " + std::to_string(most) + " " + std::string(what) +
+                     ", the most this program reads of a workbook");
   }
 }
 
@@ -96,6 +117,8 @@ struct Relationship {
 
 class RelationshipsHandler final : public XmlHandler {
  public:
+  RelationshipsHandler(std::uint64_t most, std::string where)
+      : most_(most), where_(std::move(where)) {}
   void StartElement(std::string_view name, const XML_Char** attributes) override {
     if (LocalName(name) != "Relationship") return;
     const XML_Char* id = FindAttribute(attributes, "Id");
@@ -104,23 +127,31 @@ class RelationshipsHandler final : public XmlHandler {
     const XML_Char* mode = FindAttribute(attributes, "TargetMode");
     if (id == nullptr || type == nullptr || target == nullptr) return;
     if (mode != nullptr && std::string_view(mode) == "External") return;
+    CountHeld(held_, most_, where_, "relationships");
     relationships.emplace(id, Relationship{type, target});
   }
   void EndElement(std::string_view /*name*/) override {}
   void Text(std::string_view /*text*/) override {}
 
   std::map<std::string, Relationship, std::less<>> relationships;
+
+ private:
+  std::uint64_t most_;
+  std::string where_;
+  std::uint64_t held_ = 0;
 };
 
 std::map<std::string, Relationship, std::less<>> ReadRelationships(const ZipArchive& archive,
-                                                                   const std::string& part) {
-  RelationshipsHandler handler;
-  if (archive.Has(part)) ParseWholePart(archive, part, handler);
+                                                                   const std::string& part,
+                                                                   const WorkbookLimits& limits) {
+  RelationshipsHandler handler(limits.relationships, Where(archive, part));
+  if (archive.Has(part)) ParseWholePart(archive, part, handler, limits.partBytes, limits.xml);
   return std::move(handler.relationships);
 }
 
 class WorkbookHandler final : public XmlHandler {
  public:
+  WorkbookHandler(std::uint64_t most, std::string where) : most_(most), where_(std::move(where)) {}
   void StartElement(std::string_view name, const XML_Char** attributes) override {
     const std::string_view local = LocalName(name);
     if (!rootSeen) {
@@ -136,7 +167,10 @@ class WorkbookHandler final : public XmlHandler {
     } else if (local == "sheet") {
       const XML_Char* sheetName = FindAttribute(attributes, "name");
       const XML_Char* id = FindNamespacedAttribute(attributes, "id");
-      if (sheetName != nullptr && id != nullptr) sheets.push_back({sheetName, id});
+      if (sheetName != nullptr && id != nullptr) {
+        CountHeld(held_, most_, where_, "sheets");
+        sheets.push_back({sheetName, id});
+      }
     }
   }
   void EndElement(std::string_view /*name*/) override {}
@@ -150,19 +184,30 @@ class WorkbookHandler final : public XmlHandler {
   bool isWorkbook = false;
   bool from1904 = false;
   std::vector<Sheet> sheets;
+
+ private:
+  std::uint64_t most_;
+  std::string where_;
+  std::uint64_t held_ = 0;
 };
 
 class StylesHandler final : public XmlHandler {
  public:
+  StylesHandler(const WorkbookLimits& limits, std::string where)
+      : limits_(limits), where_(std::move(where)) {}
   void StartElement(std::string_view name, const XML_Char** attributes) override {
     const std::string_view local = LocalName(name);
     if (local == "numFmt") {
       const auto id = WholeNumber(FindAttribute(attributes, "numFmtId"));
       const XML_Char* code = FindAttribute(attributes, "formatCode");
-      if (id && code != nullptr) dateCodes[*id] = IsDateFormatCode(code);
+      if (id && code != nullptr) {
+        CountHeld(numberFormats_, limits_.numberFormats, where_, "number formats");
+        dateCodes[*id] = IsDateFormatCode(code);
+      }
     } else if (local == "cellXfs") {
       inCellFormats = true;
     } else if (local == "xf" && inCellFormats) {
+      CountHeld(cellFormats_, limits_.cellFormats, where_, "cell formats");
       formatIds.push_back(WholeNumber(FindAttribute(attributes, "numFmtId")).value_or(0));
     }
   }
@@ -184,19 +229,28 @@ class StylesHandler final : public XmlHandler {
   bool inCellFormats = false;
   std::map<long, bool> dateCodes;  // custom formats by id: whether each shows a date
   std::vector<long> formatIds;     // each cell style's number format
+
+ private:
+  const WorkbookLimits& limits_;
+  std::string where_;
+  std::uint64_t numberFormats_ = 0;
+  std::uint64_t cellFormats_ = 0;
 };
 
 // Reads the table's strings: the text of each <si>, its rich-text runs joined, its phonetic
-// guides left out. With no table to fill, counts them.
+// guides left out, its escapes decoded as it comes (so that no string is held longer than the
+// table may hold). With no table to fill, counts them and their bytes, holding none.
 class SharedStringsHandler final : public XmlHandler {
  public:
-  SharedStringsHandler(SharedStrings* table, std::string where)
-      : table_(table), where_(std::move(where)) {}
+  SharedStringsHandler(SharedStrings* table, std::uint64_t mostBytes, std::string where)
+      : table_(table), mostBytes_(mostBytes), where_(std::move(where)) {}
 
   void StartElement(std::string_view name, const XML_Char** /*attributes*/) override {
     const std::string_view local = LocalName(name);
     if (local == "si") {
-      text_.clear();
+      pending_.clear();
+      decoded_.clear();
+      decodedBytes_ = 0;
     } else if (local == "rPh") {
       ++phonetic_;
     } else if (local == "t" && phonetic_ == 0) {
@@ -210,28 +264,47 @@ class SharedStringsHandler final : public XmlHandler {
     } else if (local == "rPh") {
       --phonetic_;
     } else if (local == "si") {
-      DecodeOoxmlEscapes(text_);
+      Decode(pending_.size());
       ++count;
-      textBytes += text_.size();
-      if (SharedStrings::HeldBytes(count, textBytes) > kMostSharedStringBytes ||
-          (table_ != nullptr && !table_->Add(text_))) {
-        throw InputError(where_ + ": the shared-string table holds more than " +
-                         std::to_string(kMostSharedStringBytes / kMebibyte) +
-                         " MiB of text, the most this program holds");
+      textBytes += decodedBytes_;
+      if (SharedStrings::HeldBytes(count, textBytes) > mostBytes_ ||
+          (table_ != nullptr && !table_->Add(decoded_))) {
+        TooMuch();
       }
     }
   }
   void Text(std::string_view text) override {
-    if (inText_) text_ += text;
+    if (!inText_) return;
+    pending_ += text;
+    if (pending_.size() >= kDecodeBytes) Decode(pending_.size() - kHeldBack);
   }
 
   std::uint64_t count = 0;
   std::uint64_t textBytes = 0;
 
  private:
+  // Decoded a piece at a time; the last bytes wait, as they may begin an escape.
+  static constexpr std::size_t kDecodeBytes = 1 << 16;
+  static constexpr std::size_t kHeldBack = 6;
+
+  void Decode(std::size_t until) {
+    const std::size_t before = decoded_.size();
+    pending_.erase(0, AppendDecodedOoxml(pending_, until, decoded_));
+    decodedBytes_ += decoded_.size() - before;
+    if (table_ == nullptr) decoded_.clear();
+    if (SharedStrings::HeldBytes(count + 1, textBytes + decodedBytes_) > mostBytes_) TooMuch();
+  }
+  [[noreturn]] void TooMuch() const {
+    throw InputError(where_ + ": the shared-string table holds more than " + SizeText(mostBytes_) +
+                     " of text, the most this program holds");
+  }
+
   SharedStrings* table_;
+  std::uint64_t mostBytes_;
   std::string where_;
-  std::string text_;
+  std::string pending_;  // text not yet decoded
+  std::string decoded_;
+  std::uint64_t decodedBytes_ = 0;
   int phonetic_ = 0;
   bool inText_ = false;
 };
@@ -245,19 +318,19 @@ std::optional<std::string> TargetOfType(
   return std::nullopt;
 }
 
-XlsxWorkbook ReadParts(const ZipArchive& archive) {
-  const auto package = ReadRelationships(archive, std::string(kPackageRelationships));
+XlsxWorkbook ReadParts(const ZipArchive& archive, const WorkbookLimits& limits) {
+  const auto package = ReadRelationships(archive, std::string(kPackageRelationships), limits);
   const auto workbookPart = TargetOfType(package, "", "/officeDocument");
   const std::string where = "cannot read " + archive.Name() + ": ";
   if (!workbookPart || !archive.Has(*workbookPart)) {
     throw InputError(where + "an Office Open XML package without its main document");
   }
-  WorkbookHandler workbookHandler;
-  ParseWholePart(archive, *workbookPart, workbookHandler);
+  WorkbookHandler workbookHandler(limits.sheets, where + *workbookPart);
+  ParseWholePart(archive, *workbookPart, workbookHandler, limits.partBytes, limits.xml);
   if (!workbookHandler.isWorkbook) {
     throw InputError(where + "an Office Open XML document that is not a workbook");
   }
-  const auto relationships = ReadRelationships(archive, RelationshipsPartOf(*workbookPart));
+  const auto relationships = ReadRelationships(archive, RelationshipsPartOf(*workbookPart), limits);
 
   XlsxWorkbook workbook;
   workbook.dateSystem = workbookHandler.from1904 ? DateSystem::From1904 : DateSystem::From1900;
@@ -272,18 +345,23 @@ XlsxWorkbook ReadParts(const ZipArchive& archive) {
 
   if (const auto styles = TargetOfType(relationships, *workbookPart, "/styles");
       styles && archive.Has(*styles)) {
-    StylesHandler handler;
-    ParseWholePart(archive, *styles, handler);
+    StylesHandler handler(limits, where + *styles);
+    ParseWholePart(archive, *styles, handler, limits.stylesBytes, limits.xml);
     workbook.dateStyles = handler.DateStyles();
   }
   if (const auto strings = TargetOfType(relationships, *workbookPart, "/sharedStrings");
       strings && archive.Has(*strings)) {
     // First the room it takes, then the strings, so the table is never copied as it grows.
-    SharedStringsHandler counter(nullptr, where + *strings);
-    ParseWholePart(archive, *strings, counter);
-    workbook.strings.Reserve(counter.count, counter.textBytes);
-    SharedStringsHandler reader(&workbook.strings, where + *strings);
-    ParseWholePart(archive, *strings, reader);
+    SharedStringsHandler counter(nullptr, limits.sharedStringBytes, where + *strings);
+    ParseWholePart(archive, *strings, counter, limits.sharedStringPartBytes, limits.xml);
+    workbook.strings = SharedStrings(limits.sharedStringBytes);
+    try {
+      workbook.strings.Reserve(counter.count, counter.textBytes);
+    } catch (const std::bad_alloc&) {
+      throw ResourceError(where + *strings + ": out of memory");
+    }
+    SharedStringsHandler reader(&workbook.strings, limits.sharedStringBytes, where + *strings);
+    ParseWholePart(archive, *strings, reader, limits.sharedStringPartBytes, limits.xml);
   }
   return workbook;
 }
@@ -294,6 +372,8 @@ bool IsXlsxPackage(const ZipArchive& archive) {
   return archive.Has(std::string(kPackageRelationships));
 }
 
-XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive) { return ReadParts(archive); }
+XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive, const WorkbookLimits& limits) {
+  return ReadParts(archive, limits);
+}
 
 }  // namespace depreciation

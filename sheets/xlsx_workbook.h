@@ -8,6 +8,7 @@
 
 #include "sheets/cell_values.h"
 #include "sheets/shared_strings.h"
+#include "sheets/workbook_limits.h"
 #include "zip/zip_archive.h"
 
 namespace depreciation {
@@ -23,8 +24,10 @@ struct XlsxWorkbook {
 // True when the archive holds an xlsx package (its relationships part).
 bool IsXlsxPackage(const ZipArchive& archive);
 
-// UsageError naming the archive and the part when the package is no workbook, has no
-// worksheet, or a part is malformed or past its limits.
-XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive);
+// InputError naming the archive and the part when the package is no workbook, has no
+// worksheet, or a part is malformed, damaged or past its limits; ResourceError when memory runs
+// out. Each
+// part is read to its end, so that its CRC-32 is checked.
+XlsxWorkbook ReadXlsxWorkbook(const ZipArchive& archive, const WorkbookLimits& limits = {});
 
 }  // namespace depreciation

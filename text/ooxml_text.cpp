@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/ooxml_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -18,7 +19,8 @@ std::optional<unsigned> HexDigit(char c) {
   return std::nullopt;
 }
 
-std::optional<unsigned> Escape(std::string_view text) {
+// The code unit of the escape `text` begins with, surrogates too.
+std::optional<unsigned> EscapedUnit(std::string_view text) {
   if (text.size() < kEscapeLength || text[0] != '_' || text[1] != 'x' || text[6] != '_') {
     return std::nullopt;
   }
@@ -28,7 +30,12 @@ std::optional<unsigned> Escape(std::string_view text) {
     if (!digit) return std::nullopt;
     unit = unit * 16 + *digit;
   }
-  if (unit >= kSurrogatesBegin && unit < kSurrogatesEnd) return std::nullopt;
+  return unit;
+}
+
+std::optional<unsigned> Escape(std::string_view text) {
+  const auto unit = EscapedUnit(text);
+  if (unit && *unit >= kSurrogatesBegin && *unit < kSurrogatesEnd) return std::nullopt;
   return unit;
 }
 
@@ -47,20 +54,32 @@ void AppendUtf8(std::string& out, unsigned code) {
 
 }  // namespace
 
+std::size_t AppendDecodedOoxml(std::string_view text, std::size_t until, std::string& out) {
+  std::size_t i = 0;
+  while (i < until && i < text.size()) {
+    const std::size_t underscore = text.find('_', i);
+    const std::size_t plain = std::min({underscore, until, text.size()});
+    out.append(text.substr(i, plain - i));
+    i = plain;
+    if (i >= until || i >= text.size()) break;
+    if (const auto unit = Escape(text.substr(i))) {
+      AppendUtf8(out, *unit);
+      i += kEscapeLength;
+    } else {
+      out += text[i++];
+    }
+  }
+  return i;
+}
+
 void DecodeOoxmlEscapes(std::string& text) {
   if (text.find("_x") == std::string::npos) return;
   std::string decoded;
   decoded.reserve(text.size());
-  const std::string_view rest(text);
-  for (std::size_t i = 0; i < rest.size();) {
-    if (const auto unit = Escape(rest.substr(i))) {
-      AppendUtf8(decoded, *unit);
-      i += kEscapeLength;
-    } else {
-      decoded += rest[i++];
-    }
-  }
+  AppendDecodedOoxml(text, text.size(), decoded);
   text = std::move(decoded);
 }
+
+bool StartsOoxmlEscape(std::string_view text) { return EscapedUnit(text).has_value(); }
 
 }  // namespace depreciation

@@ -16,6 +16,7 @@
 #include "io/io_errors.h"
 #include "schedule/errors.h"
 #include "schedule/int16_conversions.h"
+#include "text/ooxml_text.h"
 #include "text/utf8_text.h"
 
 namespace depreciation {
@@ -225,7 +226,8 @@ void WorkbookFile::Widen(std::span<const std::size_t> widths) {
 }
 
 void WorkbookFile::AddText(std::string_view text) {
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     switch (c) {
       case '&':
         xml_ += "&amp;";
@@ -238,6 +240,10 @@ void WorkbookFile::AddText(std::string_view text) {
         break;
       case '\r':
         xml_ += "&#13;";  // as a character, or a reader takes it for a line end
+        break;
+      case '_':
+        // Readers decode _xHHHH_ into the character it stands for: the text's own is escaped.
+        xml_ += StartsOoxmlEscape(text.substr(i)) ? "_x005F_" : "_";
         break;
       default:
         xml_ += c;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "io/io_errors.h"
-#include "xml/xml_limits.h"
+#include "text/size_text.h"
 
 namespace depreciation {
 namespace {
@@ -79,13 +79,14 @@ const XML_Char* FindAttribute(const XML_Char** attributes, std::string_view name
 }
 
 XmlStream::XmlStream(ByteSource& source, std::string where, XmlHandler& handler, XmlNames names,
-                     long firstLine)
+                     long firstLine, const XmlLimits& limits)
     : source_(source),
       where_(std::move(where)),
       handler_(handler),
       parser_(names == XmlNames::Expanded ? XML_ParserCreateNS(nullptr, kNamespaceSeparator)
                                           : XML_ParserCreate(nullptr)),
-      firstLine_(firstLine) {
+      firstLine_(firstLine),
+      limits_(limits) {
   if (parser_ == nullptr) {
     throw ResourceError(where_ + ": expat cannot create a parser: out of memory");
   }
@@ -204,9 +205,9 @@ bool XmlStream::Parse() {
       return false;
     }
     // Expat holds an unfinished token whole; a token this long is no workbook's.
-    if (fed_ - lastEvent_ > kMostXmlTokenBytes) {
+    if (fed_ - lastEvent_ > limits_.tokenBytes) {
       throw InputError(where_ + ":" + std::to_string(Line()) + ": an XML token longer than " +
-                       std::to_string(kMostXmlTokenBytes >> 20) + " MiB");
+                       SizeText(limits_.tokenBytes));
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "io/byte_source.h"
+#include "xml/xml_limits.h"
 
 namespace depreciation {
 
@@ -45,14 +46,14 @@ class XmlStream {
   // `where` begins each message ("cannot read book.xlsx: xl/workbook.xml"); the XML is counted
   // from line `firstLine` in them.
   XmlStream(ByteSource& source, std::string where, XmlHandler& handler,
-            XmlNames names = XmlNames::Expanded, long firstLine = 1);
+            XmlNames names = XmlNames::Expanded, long firstLine = 1, const XmlLimits& limits = {});
   ~XmlStream();
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
 
   // Reads on until the handler pauses (true) or the document ends or is stopped (false).
   // InputError naming the place for XML that is not well-formed, a document type declaration,
-  // or a token longer than kMostXmlTokenBytes; a handler's exception passes through.
+  // or a token longer than the limits allow; a handler's exception passes through.
   bool Parse();
   // From a handler: Parse returns true after this event.
   void Pause();
@@ -81,6 +82,7 @@ class XmlStream {
   std::exception_ptr failure_;
   std::string refusal_;
   long firstLine_;
+  XmlLimits limits_;
   std::uint64_t fed_ = 0;
   std::uint64_t lastEvent_ = 0;
   bool suspended_ = false;

@@ -2,57 +2,15 @@
 #include "zip/zip_archive.h"
 
 #include "io/io_errors.h"
-#include "zip/zip_directory.h"
-#include "zip/zip_limits.h"
+#include "text/size_text.h"
+#include "zip/counted_source.h"
 
 namespace depreciation {
 namespace {
 
-class ZipEntrySource final : public ByteSource {
- public:
-  ZipEntrySource(zip_file_t* file, std::string where, std::uint64_t compressedBytes,
-                 std::uint64_t mostBytes)
-      : library_(ZipLibrary::Get()),
-        file_(file),
-        where_(std::move(where)),
-        compressedBytes_(compressedBytes),
-        mostBytes_(mostBytes) {}
-  ~ZipEntrySource() override { library_.fclose(file_); }
-  ZipEntrySource(const ZipEntrySource&) = delete;
-  ZipEntrySource& operator=(const ZipEntrySource&) = delete;
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const zip_int64_t got = library_.fread(file_, buffer, size);
-    if (got < 0) throw InputError(where_ + ": " + library_.fileStrerror(file_));
-    expanded_ += static_cast<std::uint64_t>(got);
-    if (expanded_ > mostBytes_) {
-      throw InputError(where_ + ": expands to more than " + std::to_string(mostBytes_ / kMebibyte) +
-                       " MiB, the most this program reads of it");
-    }
-    if (expanded_ > kMebibyte && expanded_ / kMostExpansionRatio > compressedBytes_) {
-      throw InputError(where_ + ": expands more than " + std::to_string(kMostExpansionRatio) +
-                       " times its compressed size, as no workbook does (a zip bomb?)");
-    }
-    return static_cast<std::size_t>(got);
-  }
-
- private:
-  const ZipLibrary& library_;
-  zip_file_t* file_;
-  std::string where_;
-  std::uint64_t compressedBytes_;
-  std::uint64_t mostBytes_;
-  std::uint64_t expanded_ = 0;
-};
-
-// libzip holds the whole directory in memory, a hundred bytes or so an entry; a workbook has a
-// few dozen entries.
-void RefuseManyEntries(std::optional<std::uint64_t> count, const std::string& name) {
-  if (count && *count > kMostZipEntries) {
-    throw ResourceError("cannot read " + name + ": a zip archive of " + std::to_string(*count) +
-                        " entries, more than the " + std::to_string(kMostZipEntries) +
-                        " this program reads of one");
-  }
+std::string TooManyEntries(std::uint64_t entries, const ZipLimits& limits) {
+  return "a zip archive of " + std::to_string(entries) + " entries, more than the " +
+         std::to_string(limits.entries) + " this program reads of one";
 }
 
 }  // namespace
@@ -61,28 +19,54 @@ bool LooksLikeZip(std::string_view head) {
   return head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06");
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::string name) {
+std::unique_ptr<ZipArchive> ZipArchive::OpenSource(zip_source_t* source, std::string name,
+                                                   const ZipLimits& limits) {
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);
-  zip_t* archive = library.openFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  CountedSource* count = nullptr;
+  zip_source_t* counted =
+      CountedSource::Create(source, limits.directoryBytes, limits.entries, &error, count);
+  zip_t* archive = counted == nullptr
+                       ? nullptr
+                       : library.openFromSource(counted, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {
-    library.sourceFree(source);
+    const bool passed = count != nullptr && count->Passed();
+    const std::uint64_t claimed = count != nullptr ? count->ClaimedEntries() : 0;
+    if (counted != nullptr) library.sourceFree(counted);
+    const int code = library.errorCodeZip(&error);
     const std::string message = library.errorStrerror(&error);
     library.errorFini(&error);
-    throw InputError("cannot read " + name + ": not a zip archive this program can read (" +
-                     message + ")");
+    const std::string where = "cannot read " + name + ": ";
+    if (claimed != 0) throw ResourceError(where + TooManyEntries(claimed, limits));
+    if (passed) {
+      throw ResourceError(where + "a zip archive whose directory takes more than " +
+                          SizeText(limits.directoryBytes) +
+                          " to read, the most this program reads of one (" +
+                          std::to_string(limits.entries) + " entries at most)");
+    }
+    if (code == ZIP_ER_EXISTS) {
+      throw InputError(where +
+                       "a zip archive that holds two entries of the same name, as no workbook "
+                       "does: it is damaged or was not made by a spreadsheet program");
+    }
+    throw InputError(where + "not a zip archive this program can read (" + message + ")");
   }
   library.errorFini(&error);
-  return std::unique_ptr<ZipArchive>(new ZipArchive(archive, std::move(name)));
+  count->StopCounting();
+  auto opened = std::unique_ptr<ZipArchive>(new ZipArchive(archive, std::move(name), limits));
+  // libzip's own count of the directory it read, which may hold more entries than its end
+  // record says (as some archivers write it, the count modulo 65,536).
+  const zip_int64_t entries = library.numEntries(archive, 0);
+  if (entries > 0 && static_cast<std::uint64_t>(entries) > limits.entries) {
+    throw ResourceError("cannot read " + opened->name_ + ": " +
+                        TooManyEntries(static_cast<std::uint64_t>(entries), limits));
+  }
+  return opened;
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string name) {
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    const auto count = ZipEntryCount(file);
-    std::fclose(file);
-    RefuseManyEntries(count, name);
-  }
+std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string name,
+                                                 const ZipLimits& limits) {
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);
@@ -93,16 +77,11 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
     throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
-  return OpenSource(source, std::move(name));
+  return OpenSource(source, std::move(name), limits);
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string name) {
-  try {
-    RefuseManyEntries(ZipEntryCount(file), name);
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
+std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string name,
+                                                   const ZipLimits& limits) {
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);
@@ -114,18 +93,18 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string 
     throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
-  return OpenSource(source, std::move(name));
+  return OpenSource(source, std::move(name), limits);
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::string name) {
-  RefuseManyEntries(ZipEntryCount(bytes), name);
+std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::string name,
+                                                  const ZipLimits& limits) {
   const ZipLibrary& library = ZipLibrary::Get();
   zip_error_t error;
   library.errorInit(&error);
   zip_source_t* source = library.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
   library.errorFini(&error);
   if (source == nullptr) throw ResourceError("cannot read " + name + ": out of memory");
-  return OpenSource(source, std::move(name));
+  return OpenSource(source, std::move(name), limits);
 }
 
 ZipArchive::~ZipArchive() { ZipLibrary::Get().discard(archive_); }
@@ -134,8 +113,8 @@ bool ZipArchive::Has(const std::string& entry) const {
   return ZipLibrary::Get().nameLocate(archive_, entry.c_str(), 0) >= 0;
 }
 
-std::unique_ptr<ByteSource> ZipArchive::Open(const std::string& entry,
-                                             std::uint64_t mostBytes) const {
+std::unique_ptr<ZipEntry> ZipArchive::Open(const std::string& entry,
+                                           std::uint64_t mostBytes) const {
   const ZipLibrary& library = ZipLibrary::Get();
   const std::string where = "cannot read " + name_ + ": " + entry;
   const zip_int64_t index = library.nameLocate(archive_, entry.c_str(), 0);
@@ -147,7 +126,7 @@ std::unique_ptr<ByteSource> ZipArchive::Open(const std::string& entry,
   }
   if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > mostBytes) {
     throw InputError(where + ": " + std::to_string(stat.size) + " bytes expanded, more than the " +
-                     std::to_string(mostBytes / kMebibyte) + " MiB this program reads of it");
+                     SizeText(mostBytes) + " this program reads of it");
   }
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
     throw InputError(where + ": the entry is encrypted");
@@ -155,7 +134,7 @@ std::unique_ptr<ByteSource> ZipArchive::Open(const std::string& entry,
   const std::uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
   zip_file_t* file = library.fopenIndex(archive_, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) throw InputError(where + ": " + library.strerror(archive_));
-  return std::make_unique<ZipEntrySource>(file, where, compressed, mostBytes);
+  return std::make_unique<ZipEntry>(file, where, mostBytes, compressed, limits_);
 }
 
 }  // namespace depreciation

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A zip archive read through libzip: its entries by name, each read as a stream of its expanded
-// bytes, refused once it passes a size limit or expands beyond kMostExpansionRatio.
+// A zip archive read through libzip, within limits: its entries by name, each read as a stream
+// of its expanded bytes (see zip_entry.h).
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,26 @@
 #include <string>
 #include <string_view>
 
-#include "io/byte_source.h"
+#include "zip/zip_entry.h"
 #include "zip/zip_library.h"
+#include "zip/zip_limits.h"
 
 namespace depreciation {
+
+class CountedSource;
 
 class ZipArchive {
  public:
   // The archive at `path` or held in `bytes` (which must outlive it); `name` names it in
-  // messages. UsageError when it is not a zip archive libzip can read.
-  static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string name);
-  static std::unique_ptr<ZipArchive> OpenBytes(std::string_view bytes, std::string name);
+  // messages. InputError when it is not a zip archive libzip can read or holds two entries of
+  // one name; ResourceError when it passes `limits`.
+  static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string name,
+                                              const ZipLimits& limits = {});
+  static std::unique_ptr<ZipArchive> OpenBytes(std::string_view bytes, std::string name,
+                                               const ZipLimits& limits = {});
   // The archive in the open file `file`, from its start; the archive closes it.
-  static std::unique_ptr<ZipArchive> OpenStream(std::FILE* file, std::string name);
+  static std::unique_ptr<ZipArchive> OpenStream(std::FILE* file, std::string name,
+                                                const ZipLimits& limits = {});
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -31,14 +38,17 @@ class ZipArchive {
 
   // The expanded bytes of `entry`; InputError naming the archive and the entry when it is
   // missing, encrypted, damaged, larger than `mostBytes` or expands too far.
-  std::unique_ptr<ByteSource> Open(const std::string& entry, std::uint64_t mostBytes) const;
+  std::unique_ptr<ZipEntry> Open(const std::string& entry, std::uint64_t mostBytes) const;
 
  private:
-  ZipArchive(zip_t* archive, std::string name) : archive_(archive), name_(std::move(name)) {}
-  static std::unique_ptr<ZipArchive> OpenSource(zip_source_t* source, std::string name);
+  ZipArchive(zip_t* archive, std::string name, const ZipLimits& limits)
+      : archive_(archive), name_(std::move(name)), limits_(limits) {}
+  static std::unique_ptr<ZipArchive> OpenSource(zip_source_t* source, std::string name,
+                                                const ZipLimits& limits);
 
   zip_t* archive_;
   std::string name_;
+  ZipLimits limits_;
 };
 
 // True when `head`, the first bytes of a file, begin a zip archive.

@@ -224,6 +224,36 @@ TEST(CsvReader, ARecordOfMoreThanOneMebibyteEndsTheInput) {
   }
 }
 
+// The record limit is the reader's own: a small one shows with small records what 1 MiB does.
+TEST(CsvReader, TheRecordLimitIsTheReaders) {
+  const struct {
+    const char* what;
+    std::size_t limit;
+    std::string text;
+    std::size_t records;
+    std::string fault;
+  } cases[] = {
+      {"a record of the limit reads", 16, "h\n" + std::string(16, 'x') + "\nnext\n", 3, ""},
+      {"one byte more does not", 16, "h\n" + std::string(17, 'x') + "\nnext\n", 2,
+       "the record is longer than 16 bytes; the input is read no further"},
+      {"nor headings past it", 16, std::string(17, 'h') + "\nnext\n", 1,
+       "the first record does not end within the first 16 bytes of the input; the input is read "
+       "no further"},
+      {"a limit in KiB", 1024, "h\n\"" + std::string(1100, 'x') + "\"\n", 2,
+       "the record is longer than 1 KiB (1024 bytes), with the quote opened on line 2 open; the "
+       "input is read no further"},
+  };
+  for (const auto& test : cases) {
+    TextByteSource source(test.text, 5);
+    CsvReader reader(source, ',', CsvLimits{test.limit});
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    while (reader.Next(record)) records.push_back(record);
+    ASSERT_EQ(records.size(), test.records) << test.what;
+    EXPECT_EQ(records.back().fault, test.fault) << test.what;
+  }
+}
+
 TEST(CsvReader, OtherSeparators) {
   const struct {
     const char* what;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 using namespace depreciation;
 using depreciation::testing::MakeZip;
 using depreciation::testing::ZipEntries;
+using depreciation::testing::ZipMethod;
 
 constexpr SheetCellKind kText = SheetCellKind::Text;
 constexpr SheetCellKind kNumber = SheetCellKind::Number;
@@ -34,9 +36,9 @@ std::vector<SheetRecord> ReadAll(WorkbookReader& reader) {
 }
 
 // The message of the error that opening or reading `archive` ends with; empty when none.
-std::string Refusal(const std::string& archive) {
+std::string Refusal(const std::string& archive, const WorkbookLimits& limits = {}) {
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book");
+    const auto reader = WorkbookReader::OpenBytes(archive, "book", 1, limits);
     ReadAll(*reader);
   } catch (const UsageError& error) {
     return std::string("usage: ") + error.what();
@@ -385,10 +387,10 @@ struct Reading {
   std::string error;
 };
 
-Reading ReadWith(const std::string& archive, unsigned parsers) {
+Reading ReadWith(const std::string& archive, unsigned parsers, const WorkbookLimits& limits = {}) {
   Reading reading;
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers, limits);
     SheetRecord record;
     while (reader->Next(record)) reading.records.push_back(record);
   } catch (const InputError& error) {
@@ -478,6 +480,39 @@ TEST(WorkbookReader, SeveralParsersReadWhatOneReads) {
   EXPECT_NE(sequential.error.find("not well-formed XML"), std::string::npos) << sequential.error;
 }
 
+// Small limits in place of the program's, so that a small archive shows each refusal; the
+// crafted workbook of XlsxEntries is within all of them.
+WorkbookLimits SmallLimits() {
+  WorkbookLimits limits;
+  limits.zip.entries = 20;
+  limits.zip.directoryBytes = 96 * 1024;  // libzip's first read is the archive's last 64 KiB
+  limits.zip.ratioFreeBytes = 4 * 1024;
+  limits.sheetBytes = 64 * 1024;
+  limits.partBytes = 4 * 1024;
+  limits.stylesBytes = 4 * 1024;
+  limits.sharedStringPartBytes = 64 * 1024;
+  limits.sharedStringBytes = 1024;
+  limits.sheets = 3;
+  limits.relationships = 5;
+  limits.cellFormats = 4;
+  limits.numberFormats = 2;
+  limits.xml.tokenBytes = 4 * 1024;
+  return limits;
+}
+
+// `text` with its first `from` made `to`, the rest of the archive as it was.
+std::string Changed(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("no " + from);
+  return text.replace(at, from.size(), to);
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 TEST(WorkbookReader, RefusedWithAMessage) {
   const auto sheetWith = [](const std::string& rows, const std::string& prologue = "") {
     XlsxParts parts;
@@ -485,39 +520,104 @@ TEST(WorkbookReader, RefusedWithAMessage) {
     parts.sheetPrologue = prologue;
     return Xlsx(parts);
   };
-  ZipEntries noWorksheet = XlsxEntries({});
-  noWorksheet[2].second = "<Relationships/>";
-  ZipEntries document = XlsxEntries({});
-  document[1].second = "<document xmlns=\"" + kMain + "\"/>";
-  ZipEntries entityInStrings = XlsxEntries({});
-  entityInStrings[4].second =
+  const auto entriesWith = [](std::size_t part, const std::string& xml) {
+    ZipEntries entries = XlsxEntries({});
+    entries[part].second = xml;
+    return entries;
+  };
+  const auto limitsWith = [](auto change) {
+    WorkbookLimits limits = SmallLimits();
+    change(limits);
+    return limits;
+  };
+  const std::string relationship = "<Relationship Id=\"rId";
+  ZipEntries noWorksheet = entriesWith(2, "<Relationships/>");
+  ZipEntries document = entriesWith(1, "<document xmlns=\"" + kMain + "\"/>");
+  ZipEntries entityInStrings = entriesWith(
+      4,
       "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><sst><si><t>&b;</t>"
-      "</si></sst>";
-  // A zip bomb: 40 MiB of blanks inside the sheet's rows, a few dozen kilobytes compressed.
-  const std::string bomb = sheetWith(std::string(40 << 20, ' '));
-  // A shared-string table past its limit: 34 MiB of strings that compress as text does.
-  XlsxParts manyStrings;
-  std::uint32_t seed = 1;
-  for (int i = 0; i < 360000; ++i) {
-    manyStrings.sharedStrings += "<si><t>";
-    for (int k = 0; k < 96; ++k) {
-      seed = seed * 1664525 + 1013904223;
-      manyStrings.sharedStrings += static_cast<char>('a' + (seed >> 24) % 26);
-    }
-    manyStrings.sharedStrings += "</t></si>";
-  }
-  // More entries than a workbook has, past the 65,535 a zip64 directory is needed for.
+      "</si></sst>");
+  // More entries than the limit, also when a false end record in the archive's comment says
+  // there are 5: the count is libzip's own, of the directory it read.
   ZipEntries manyEntries = XlsxEntries({});
-  for (int i = 0; i < 70000; ++i) manyEntries.emplace_back(std::to_string(i) + ".txt", "");
+  for (int i = 0; i < 24; ++i) manyEntries.emplace_back(std::to_string(i) + ".txt", "");
+  std::string falseEnd = MakeZip(manyEntries);
+  falseEnd[falseEnd.size() - 2] = 22;  // the comment's length, in the real end record
+  falseEnd += std::string("PK\x05\x06\0\0\0\0\x05\0\x05\0", 12) + std::string(10, '\0');
+  // A zip64 end record that claims 2,000,005 entries for a directory of 6: refused before libzip
+  // makes room for them.
+  std::string zip64 = MakeZip(XlsxEntries({}));
+  {
+    const auto little = [](std::uint64_t value, int bytes) {
+      std::string text;
+      for (int i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
+      return text;
+    };
+    const std::size_t end = zip64.size() - 22;
+    const std::string directory = zip64.substr(end + 12, 8);  // its size and offset, 4 bytes each
+    const std::uint64_t size = static_cast<unsigned char>(directory[0]) |
+                               static_cast<std::uint64_t>(static_cast<unsigned char>(directory[1]))
+                                   << 8;
+    const std::uint64_t offset =
+        static_cast<unsigned char>(directory[4]) |
+        static_cast<std::uint64_t>(static_cast<unsigned char>(directory[5])) << 8;
+    const std::string record = "PK\x06\x06" + little(44, 8) + little(45, 2) + little(45, 2) +
+                               little(0, 8) + little(2000005, 8) + little(2000005, 8) +
+                               little(size, 8) + little(offset, 8);
+    const std::string locator = "PK\x06\x07" + little(0, 4) + little(end, 8) + little(1, 4);
+    std::string last = zip64.substr(end);
+    last.replace(8, 4, "\xFF\xFF\xFF\xFF");
+    zip64 = zip64.substr(0, end) + record + locator + last;
+  }
+  // A directory larger than its limit: entries with long names.
+  ZipEntries longNames = XlsxEntries({});
+  for (int i = 0; i < 10; ++i)
+    longNames.emplace_back(std::to_string(i) + std::string(10000, 'n'), "");
+  // Two entries of one name, which libzip cannot make: a name changed in place.
+  ZipEntries twice = XlsxEntries({});
+  twice.emplace_back("xl/styles.xmm", "<x/>");
+  const std::string duplicate = Changed(Changed(MakeZip(twice), "xl/styles.xmm", "xl/styles.xml"),
+                                        "xl/styles.xmm", "xl/styles.xml");
+  // A zip bomb: 256 KiB of blanks inside the sheet's rows, a few hundred bytes compressed.
+  const std::string bomb = sheetWith(std::string(256 << 10, ' '));
+  // A sheet past its size: rows that compress as text does.
+  std::string text;
+  std::uint32_t seed = 1;
+  while (text.size() < 70 * 1024) {
+    seed = seed * 1664525 + 1013904223;
+    text += static_cast<char>('a' + (seed >> 24) % 26);
+  }
+  ZipEntries largeSheet = XlsxEntries({});
+  largeSheet[3].second =
+      "<worksheet><sheetData><row><c><v>" + text + "</v></c></row>" + "</sheetData></worksheet>";
+  // A shared-string table past its limit: 40 strings of 30 bytes.
+  XlsxParts manyStrings;
+  manyStrings.sharedStrings = Repeated("<si><t>" + text.substr(0, 30) + "</t></si>", 40);
+  const std::string workbookHead =
+      "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships + "\"><sheets>";
+  const std::string aSheet = "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>";
   struct Case {
     const char* what;
     std::string archive;
     std::string message;
+    WorkbookLimits limits = SmallLimits();
   };
   const std::vector<Case> cases = {
       {"too many entries", MakeZip(manyEntries),
-       "resource: cannot read book: a zip archive of 70006 entries, more than the 10000 this "
-       "program reads of one"},
+       "resource: cannot read book: a zip archive of 30 entries, more than the 20 this program "
+       "reads of one"},
+      {"too many entries, and a false end record that says 5", falseEnd,
+       "resource: cannot read book: a zip archive of 30 entries, more than the 20 this program "
+       "reads of one"},
+      {"a zip64 end record that claims too many", zip64,
+       "resource: cannot read book: a zip archive of 2000005 entries, more than the 20 this "
+       "program "
+       "reads of one"},
+      {"a directory past its limit", MakeZip(longNames),
+       "resource: cannot read book: a zip archive whose directory takes more than 96 KiB to read, "
+       "the most this program reads of one (20 entries at most)"},
+      {"two entries of one name", duplicate,
+       "input: cannot read book: a zip archive that holds two entries of the same name"},
       {"not a zip archive", "Asset,Value\n", "input: cannot read book: not a zip archive"},
       {"a zip archive of something else", MakeZip({{"notes.txt", "hello"}}),
        "input: cannot read book: a zip archive that holds no xlsx or OpenDocument spreadsheet"},
@@ -538,10 +638,49 @@ TEST(WorkbookReader, RefusedWithAMessage) {
        "input: cannot read book: xl/worksheets/sheet1.xml:1: not well-formed XML: mismatched tag"},
       {"a zip bomb", bomb,
        "input: cannot read book: xl/worksheets/sheet1.xml: expands more than 200 times its "
-       "compressed size"},
+       "compressed size",
+       limitsWith([](WorkbookLimits& limits) {
+         limits.sheetBytes = 1 << 20;
+         limits.xml.tokenBytes = 1 << 20;  // expat holds the blanks as it holds a token
+       })},
+      {"a sheet past its size", MakeZip(largeSheet),
+       "input: cannot read book: xl/worksheets/sheet1.xml: " +
+           std::to_string(largeSheet[3].second.size()) +
+           " bytes expanded, more than the 64 KiB this program reads of it"},
+      {"a workbook part past its size",
+       MakeZip(entriesWith(
+           1, workbookHead + aSheet + "</sheets>" + std::string(5000, ' ') + "</workbook>")),
+       "input: cannot read book: xl/workbook.xml: " +
+           std::to_string(workbookHead.size() + aSheet.size() + 9 + 5000 + 11) +
+           " bytes expanded, more than the 4 KiB this program reads of it"},
+      {"too many sheets",
+       MakeZip(entriesWith(1, workbookHead + Repeated(aSheet, 4) + "</sheets></workbook>")),
+       "input: cannot read book: xl/workbook.xml: more than 3 sheets, the most this program reads "
+       "of a workbook"},
+      {"too many relationships",
+       MakeZip(entriesWith(2, "<Relationships>" +
+                                  Repeated(relationship + "9\" Type=\"t\" Target=\"x\"/>", 6) +
+                                  "</Relationships>")),
+       "input: cannot read book: xl/_rels/workbook.xml.rels: more than 5 relationships, the most "
+       "this program reads of a workbook"},
+      {"too many cell formats",
+       MakeZip(entriesWith(5, "<styleSheet><cellXfs>" + Repeated("<xf numFmtId=\"14\"/>", 5) +
+                                  "</cellXfs></styleSheet>")),
+       "input: cannot read book: xl/styles.xml: more than 4 cell formats, the most this program "
+       "reads of a workbook"},
+      {"too many number formats",
+       MakeZip(entriesWith(5, "<styleSheet><numFmts>" +
+                                  Repeated("<numFmt numFmtId=\"164\" formatCode=\"0\"/>", 3) +
+                                  "</numFmts></styleSheet>")),
+       "input: cannot read book: xl/styles.xml: more than 2 number formats, the most this "
+       "program reads of a workbook"},
       {"too many shared strings", Xlsx(manyStrings),
        "input: cannot read book: xl/sharedStrings.xml: the shared-string table holds more than "
-       "32 MiB of text"},
+       "1 KiB of text, the most this program holds"},
+      {"an XML token past its limit",
+       MakeZip(entriesWith(4, "<sst><si><t a=\"" + text + "\">x</t></si></sst>")),
+       "input: cannot read book: xl/sharedStrings.xml:1: an XML token longer than 4 KiB",
+       limitsWith([](WorkbookLimits& limits) { limits.sharedStringPartBytes = 1 << 20; })},
       {"a cell past the last column", sheetWith("<row r=\"7\"><c r=\"XFE7\"><v>1</v></c></row>"),
        "input: cannot read book:Register:7: cell reference \"XFE7\" is not one a sheet has"},
       {"a row past the last", sheetWith("<row r=\"1048577\"><c><v>1</v></c></row>"),
@@ -556,14 +695,92 @@ TEST(WorkbookReader, RefusedWithAMessage) {
        "input: cannot read book:Register:1048577: a row past the last a sheet holds"},
   };
   for (const Case& c : cases) {
-    const std::string message = Refusal(c.archive);
+    const std::string message = Refusal(c.archive, c.limits);
     EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what << ": " << message;
-    std::string parallel = ReadWith(c.archive, 3).error;
+    std::string parallel = ReadWith(c.archive, 3, c.limits).error;
     if (parallel.rfind("usage: ", 0) != 0 && parallel.rfind("resource: ", 0) != 0) {
       parallel = "input: " + parallel;
     }
     EXPECT_EQ(parallel.substr(0, c.message.size()), c.message) << c.what << ", in parallel";
   }
+  // Within the limits, the crafted workbook reads.
+  EXPECT_EQ(Refusal(Xlsx({}), SmallLimits()), "");
+}
+
+// A damaged entry, as a flipped bit or a changed digit leaves it, ends its reading with an error
+// that names it, whichever part it is and however many parsers read the sheet.
+TEST(WorkbookReader, ADamagedEntryIsRefusedNamingIt) {
+  XlsxParts parts;
+  parts.rows =
+      "<row><c t=\"inlineStr\"><is><t>Value</t></is></c></row><row><c><v>10000</v></c></row>";
+  parts.sharedStrings = "<si><t>shared</t></si>";
+  // Stored as they are, so that a digit can be changed where it stands.
+  const std::string stored = MakeZip(XlsxEntries(parts), ZipMethod::Stored);
+  const std::string ods =
+      MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+               {"content.xml", kOdsHead +
+                                   "<table:table-row><table:table-cell office:value-type=\"float\" "
+                                   "office:value=\"10000\"/></table:table-row>" +
+                                   kOdsTail}},
+              ZipMethod::Stored);
+  const std::string damaged =
+      ": its bytes do not match the entry's CRC-32 checksum (the "
+      "archive is damaged)";
+  const struct {
+    const char* what;
+    std::string archive;
+    std::string message;
+  } cases[] = {
+      {"a digit of the sheet", Changed(stored, "<v>10000", "<v>90000"),
+       "cannot read book: xl/worksheets/sheet1.xml" + damaged},
+      {"a byte after the sheet's rows", Changed(stored, "after the rows", "after the rowz"),
+       "cannot read book: xl/worksheets/sheet1.xml" + damaged},
+      {"the shared strings", Changed(stored, "shared<", "shares<"),
+       "cannot read book: xl/sharedStrings.xml" + damaged},
+      {"the styles", Changed(stored, "dd/mm/yyyy", "mm/dd/yyyy"),
+       "cannot read book: xl/styles.xml" + damaged},
+      {"the workbook", Changed(stored, "\"Register\"", "\"Registe_\""),
+       "cannot read book: xl/workbook.xml" + damaged},
+      {"the relationships", Changed(stored, "Target=\"styles.xml", "Target=\"styles.xmL"),
+       "cannot read book: xl/_rels/workbook.xml.rels" + damaged},
+      {"an OpenDocument content", Changed(ods, "\"10000\"", "\"90000\""),
+       "cannot read book: content.xml" + damaged},
+  };
+  EXPECT_EQ(ReadWith(stored, 1).error, "");
+  EXPECT_EQ(ReadWith(ods, 1).error, "");
+  for (const auto& c : cases) {
+    for (const unsigned parsers : {1u, 3u}) {
+      EXPECT_EQ(ReadWith(c.archive, parsers).error, c.message) << c.what << ", " << parsers;
+    }
+  }
+
+  // Bits flipped one at a time through a deflated sheet: each reading that ends without an
+  // error reads what the sheet holds.
+  for (int i = 0; i < 300; ++i) parts.rows += "<row><c><v>" + std::to_string(i) + "</v></c></row>";
+  const std::string deflated = Xlsx(parts);
+  const Reading whole = ReadWith(deflated, 1);
+  ASSERT_EQ(whole.error, "");
+  const std::string sheetName = "xl/worksheets/sheet1.xml";
+  const std::size_t header = deflated.find(sheetName) - 30;
+  const auto little = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(deflated[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(deflated[at + 1])) << 8;
+  };
+  const std::size_t data = header + 30 + little(header + 26) + little(header + 28);
+  const std::size_t size = little(header + 18) | little(header + 20) << 16;
+  std::size_t refused = 0;
+  for (std::size_t bit = 0; bit < size * 8; bit += 23) {
+    std::string flipped = deflated;
+    flipped[data + bit / 8] = static_cast<char>(flipped[data + bit / 8] ^ (1 << (bit % 8)));
+    const Reading reading = ReadWith(flipped, 1 + bit % 2);
+    if (reading.error.empty()) {
+      ExpectSameRecords(whole, reading, "bit " + std::to_string(bit));
+    } else {
+      EXPECT_NE(reading.error.find(sheetName), std::string::npos) << reading.error;
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, size * 8 / 23 * 9 / 10);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Zip archives made in memory with libzip, for workbooks crafted to show one case each.
+// Zip archives made in memory with libzip, for workbooks crafted to show one case each: their
+// entries deflated or stored as they are (so that a test can change their bytes in place).
 #pragma once
 
 #include <zip.h>
@@ -13,7 +14,9 @@ namespace depreciation::testing {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
-inline std::string MakeZip(const ZipEntries& entries) {
+enum class ZipMethod { Deflated, Stored };
+
+inline std::string MakeZip(const ZipEntries& entries, ZipMethod method = ZipMethod::Deflated) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -22,8 +25,10 @@ inline std::string MakeZip(const ZipEntries& entries) {
   if (archive == nullptr) throw std::runtime_error("zip_open_from_source");
   for (const auto& [name, bytes] : entries) {
     zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    if (zip_file_add(archive, name.c_str(), entry, ZIP_FL_ENC_UTF_8) < 0) {
-      throw std::runtime_error("zip_file_add " + name);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), entry, ZIP_FL_ENC_UTF_8);
+    if (index < 0) throw std::runtime_error("zip_file_add " + name);
+    if (method == ZipMethod::Stored) {
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
   }
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close");
