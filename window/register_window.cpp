@@ -1,0 +1,730 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/register_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUndoCommand>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "io/io_errors.h"
+#include "rows/row_batch.h"
+#include "schedule/calculate_schedule.h"
+#include "schedule/calendar_date.h"
+#include "schedule/errors.h"
+#include "schedule/int16_conversions.h"
+#include "schedule/memory_list.h"
+#include "window/file_exports.h"
+#include "window/form1_texts.h"
+#include "window/register_options.h"
+#include "window/schedule_list_view.h"
+#include "writers/row_writers.h"
+
+namespace depreciation {
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressMilliseconds = 100;
+// Every month end but February's, on which a fiscal year may end.
+constexpr std::array<unsigned, 11> kYearEndMonths{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+const QStringList kConventions{"days", "months", "half", "full"};
+const QString kNoGroup = QStringLiteral("None");
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// 1204 as "1,204".
+QString Count(std::size_t count) {
+  QString digits = QString::number(count);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+  return digits;
+}
+
+void ShowMessageBox(QWidget& window, const QString& message) {
+  QMessageBox::warning(&window, kWindowCaption, message);
+}
+
+QMessageBox::StandardButton AskAboutChanges(QWidget& window) {
+  return QMessageBox::question(
+      &window, kWindowCaption, QStringLiteral("The register has changes that are not saved."),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
+// A change of the register, made and undone through the window.
+class RegisterChange final : public QUndoCommand {
+ public:
+  RegisterChange(QString text, std::function<void()> redo, std::function<void()> undo)
+      : QUndoCommand(std::move(text)), redo_(std::move(redo)), undo_(std::move(undo)) {}
+  void redo() override { redo_(); }
+  void undo() override { undo_(); }
+
+ private:
+  std::function<void()> redo_;
+  std::function<void()> undo_;
+};
+
+template <typename Widget>
+Widget* Named(Widget* widget, const QString& name) {
+  widget->setObjectName(name);
+  widget->setAccessibleName(name);
+  return widget;
+}
+
+}  // namespace
+
+RegisterWindow::RegisterWindow(QWidget* parent)
+    : QMainWindow(parent), messageReport_(ShowMessageBox), changesQuestion_(AskAboutChanges) {
+  setObjectName("RegisterWindow");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  BuildMenus();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->addWidget(BuildControls());
+  tabs_ = Named(new QTabWidget(central), "Tabs");
+
+  auto* assetsPage = new QWidget(tabs_);
+  auto* assetsLayout = new QVBoxLayout(assetsPage);
+  assetsView_ = Named(new QTableView(assetsPage), "Assets");
+  assetsView_->setModel(&assets_);
+  assetsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  assetsView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  assetsView_->verticalHeader()->setDefaultSectionSize(assetsView_->fontMetrics().height() + 6);
+  assetsView_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  failedLine_ = Named(new QLabel(assetsPage), "Failed assets");
+  assetsLayout->addWidget(assetsView_);
+  assetsLayout->addWidget(failedLine_);
+  tabs_->addTab(assetsPage, "Assets");
+
+  auto* schedulePage = new QWidget(tabs_);
+  auto* scheduleLayout = new QVBoxLayout(schedulePage);
+  scheduleView_ = new ScheduleListView(schedulePage);
+  scheduleView_->setObjectName("Schedule");
+  scheduleView_->setAccessibleName("Schedule");
+  scheduleProblem_ = Named(new QLabel(schedulePage), "Schedule problem");
+  scheduleProblem_->setWordWrap(true);
+  scheduleLayout->addWidget(scheduleView_);
+  scheduleLayout->addWidget(scheduleProblem_);
+  tabs_->addTab(schedulePage, "Schedule");
+
+  reportView_ = Named(new QTableView(tabs_), "Report");
+  reportView_->setModel(&report_);
+  reportView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tabs_->addTab(reportView_, "Report");
+
+  auto* journalPage = new QWidget(tabs_);
+  auto* journalLayout = new QVBoxLayout(journalPage);
+  auto* formatLine = new QHBoxLayout;
+  auto* formatLabel = new QLabel("Journal format", journalPage);
+  journalFormat_ = Named(new QComboBox(journalPage), "Journal format");
+  journalFormat_->addItems({"ledger", "beancount", "CSV"});
+  formatLabel->setBuddy(journalFormat_);
+  formatLine->addWidget(formatLabel);
+  formatLine->addWidget(journalFormat_);
+  auto* currencyLabel = new QLabel("Currency", journalPage);
+  currency_ = Named(new QLineEdit(journalPage), "Currency");
+  currencyLabel->setBuddy(currency_);
+  formatLine->addWidget(currencyLabel);
+  formatLine->addWidget(currency_);
+  formatLine->addStretch();
+  journal_ = Named(new QPlainTextEdit(journalPage), "Journal");
+  journal_->setReadOnly(true);
+  journal_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  journal_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  journalLayout->addLayout(formatLine);
+  journalLayout->addWidget(journal_);
+  tabs_->addTab(journalPage, "Journal");
+  layout->addWidget(tabs_);
+  setCentralWidget(central);
+
+  status_ = Named(new QLabel(this), "Status");
+  progress_ = Named(new QProgressBar(this), "Progress");
+  progress_->setRange(0, kProgressSteps);
+  progress_->setVisible(false);
+  cancel_ = Named(new QPushButton("Cancel", this), "Cancel");
+  cancel_->setShortcut(Qt::Key_Escape);
+  cancel_->setVisible(false);
+  statusBar()->addWidget(status_, 1);
+  statusBar()->addPermanentWidget(progress_);
+  statusBar()->addPermanentWidget(cancel_);
+  connect(cancel_, &QPushButton::clicked, this, &RegisterWindow::Cancel);
+  progressTimer_.setInterval(kProgressMilliseconds);
+  connect(&progressTimer_, &QTimer::timeout, this, &RegisterWindow::UpdateProgress);
+
+  connect(&assets_, &AssetsModel::EditAsked, this,
+          [this](int row, int column, const QString& text) { EditCell(row, column, text); });
+  connect(assetsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { ShowSchedule(); });
+  connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+  for (QComboBox* box : {yearEnd_, firstYear_, groupBy_, journalFormat_}) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
+  }
+  connect(year_, &QSpinBox::valueChanged, this, [this] { Recompute(); });
+  connect(currency_, &QLineEdit::editingFinished, this, [this] { Recompute(); });
+  UpdateTitle();
+  resize(960, 640);
+}
+
+RegisterWindow::~RegisterWindow() {
+  computation_.Cancel();
+  computation_.Wait();
+}
+
+void RegisterWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->addAction("&Open…", QKeySequence::Open, this, [this] { OpenAsked(); });
+  file->addAction("&Save", QKeySequence::Save, this, [this] { Save(); });
+  QMenu* exports = file->addMenu("&Export");
+  const auto askExport = [this](const QString& title, const QString& filters, auto exportTo) {
+    const QString path = QFileDialog::getSaveFileName(this, title, QString(), filters);
+    if (!path.isEmpty()) (this->*exportTo)(path);
+  };
+  const QString rowFilters = "CSV (*.csv);;Workbook (*.xlsx);;Table (*.txt)";
+  exports->addAction("Schedule of the selected asset…", this, [=] {
+    askExport("Export the schedule", rowFilters, &RegisterWindow::ExportSelectedSchedule);
+  });
+  exports->addAction("Register schedules…", this, [=] {
+    askExport("Export the register's schedules", rowFilters,
+              &RegisterWindow::ExportRegisterSchedules);
+  });
+  exports->addAction("Report…", this, [=] {
+    askExport("Export the report", rowFilters, &RegisterWindow::ExportReport);
+  });
+  exports->addAction("Journal…", this, [=] {
+    askExport("Export the journal", "Ledger (*.ledger);;Beancount (*.beancount);;CSV (*.csv)",
+              &RegisterWindow::ExportJournal);
+  });
+  file->addAction("&Print…", QKeySequence::Print, this, [this] { PrintAsked(); });
+  file->addAction("Export P&DF…", this,
+                  [=] { askExport("Export PDF", "PDF (*.pdf)", &RegisterWindow::ExportPdf); });
+  file->addSeparator();
+  file->addAction("&Close", QKeySequence::Close, this, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  QAction* undo = undo_.createUndoAction(this, "&Undo");
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = undo_.createRedoAction(this, "&Redo");
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  edit->addAction(undo);
+  edit->addAction(redo);
+  edit->addSeparator();
+  edit->addAction("&Add asset", QKeySequence(Qt::CTRL | Qt::Key_Insert), this,
+                  [this] { AddAsset(); });
+  edit->addAction("&Remove asset", QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
+                  [this] { RemoveSelectedAsset(); });
+}
+
+QWidget* RegisterWindow::BuildControls() {
+  auto* controls = new QWidget(this);
+  auto* line = new QHBoxLayout(controls);
+  line->setContentsMargins(0, 0, 0, 0);
+  const auto labelled = [&](const QString& name, QWidget* control) {
+    auto* label = new QLabel(name, controls);
+    label->setBuddy(control);
+    line->addWidget(label);
+    line->addWidget(control);
+  };
+  yearEnd_ = Named(new QComboBox(controls), "Year end");
+  for (const unsigned month : kYearEndMonths) {
+    yearEnd_->addItem(Text(YearEndText(YearEnd::LastDayOf(month))), month);
+  }
+  yearEnd_->setCurrentIndex(static_cast<int>(kYearEndMonths.size()) - 1);
+  labelled("Year end", yearEnd_);
+  firstYear_ = Named(new QComboBox(controls), "First year");
+  firstYear_->addItems(kConventions);
+  labelled("First year", firstYear_);
+  year_ = Named(new QSpinBox(controls), "Year");
+  year_->setRange(kFirstYear, kLastYear);
+  year_->setValue(QDate::currentDate().year());
+  labelled("Year", year_);
+  groupBy_ = Named(new QComboBox(controls), "Group by");
+  groupBy_->addItem(kNoGroup);
+  labelled("Group by", groupBy_);
+  line->addStretch();
+  return controls;
+}
+
+void RegisterWindow::Open(const QString& path, const CalculationRules& rules,
+                          std::optional<int> year) {
+  computation_.Cancel();
+  settingControls_ = true;
+  const auto month = std::find(kYearEndMonths.begin(), kYearEndMonths.end(), rules.yearEnd.Month());
+  yearEnd_->setCurrentIndex(static_cast<int>(month - kYearEndMonths.begin()));
+  firstYear_->setCurrentIndex(static_cast<int>(rules.firstYear));
+  const QDate today = QDate::currentDate();
+  year_->setValue(year.value_or(FiscalYearOf(today.year(), static_cast<unsigned>(today.month()),
+                                             static_cast<unsigned>(today.day()), rules.yearEnd)));
+  groupBy_->setCurrentIndex(0);
+  settingControls_ = false;
+  path_ = path;
+  recomputePending_ = false;
+  undo_.clear();
+  assets_.SetTable(nullptr);
+  table_.reset();
+  columns_.reset();
+  ShowNoFigures();
+  UpdateTitle();
+  Start(true);
+}
+
+RegisterRequest RegisterWindow::Request(bool readCells) const {
+  RegisterRequest request;
+  request.path = path_.toStdString();
+  request.readCells = readCells;
+  request.rules.yearEnd = YearEnd::LastDayOf(yearEnd_->currentData().toUInt());
+  request.rules.firstYear = static_cast<FirstYearConvention>(firstYear_->currentIndex());
+  request.year = year_->value();
+  if (groupBy_->currentIndex() > 0) request.groupBy = groupBy_->currentText().toStdString();
+  request.journalFormat = std::array{JournalFormat::Ledger, JournalFormat::Beancount,
+                                     JournalFormat::Csv}[journalFormat_->currentIndex()];
+  request.currency = currency_->text().trimmed().toStdString();
+  if (!readCells && table_ && Changed()) {
+    request.edited = std::make_shared<const std::string>(table_->Csv(separator_.value_or(',')));
+  }
+  return request;
+}
+
+void RegisterWindow::Start(bool readCells) {
+  const int generation = ++generation_;
+  running_ = true;
+  status_->setText(readCells ? QStringLiteral("Reading %1…").arg(QFileInfo(path_).fileName())
+                             : QStringLiteral("Working out…"));
+  progress_->setValue(0);
+  progress_->setVisible(true);
+  cancel_->setVisible(true);
+  progressTimer_.start();
+  computation_.Start(Request(readCells), [this,
+                                          generation](std::shared_ptr<RegisterOutcome> outcome) {
+    QMetaObject::invokeMethod(
+        this, [this, outcome, generation] { RunEnded(outcome, generation); }, Qt::QueuedConnection);
+  });
+}
+
+void RegisterWindow::Recompute() {
+  if (settingControls_ || path_.isEmpty()) return;
+  // After the change is done and counted, and once for several changes at once.
+  ShowNoFigures();
+  recomputePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (!recomputePending_) return;
+    recomputePending_ = false;
+    // Until the register's cells are read, the whole register is read again.
+    Start(!table_);
+  });
+}
+
+void RegisterWindow::Cancel() {
+  if (recomputePending_) {
+    recomputePending_ = false;
+    status_->setText(QStringLiteral("Cancelled: the figures are not worked out"));
+  }
+  computation_.Cancel();
+}
+
+void RegisterWindow::UpdateProgress() {
+  const double done = computation_.Progress();
+  if (done < 0) {
+    progress_->setRange(0, 0);
+  } else {
+    progress_->setRange(0, kProgressSteps);
+    progress_->setValue(static_cast<int>(done * kProgressSteps));
+  }
+}
+
+void RegisterWindow::ShowNoFigures() {
+  haveFigures_ = false;
+  assets_.ClearFigures();
+  figures_ = RegisterFigures();
+  report_.SetRows({});
+  journal_->clear();
+  failedLine_->clear();
+}
+
+void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, int generation) {
+  if (generation != generation_) return;  // a later run took its place
+  running_ = false;
+  progressTimer_.stop();
+  progress_->setVisible(false);
+  cancel_->setVisible(false);
+  switch (outcome->state) {
+    case RegisterOutcome::State::Cancelled:
+      ShowNoFigures();
+      status_->setText(table_ ? QStringLiteral("Cancelled: the figures are not worked out")
+                              : QStringLiteral("Cancelled: the register is not read"));
+      return;
+    case RegisterOutcome::State::Failed:
+      ShowNoFigures();
+      status_->setText(QStringLiteral("Failed"));
+      Tell(Text(outcome->message));
+      return;
+    case RegisterOutcome::State::Complete:
+      break;
+  }
+  figures_ = std::move(outcome->figures);
+  if (figures_.table) {
+    table_ = std::move(figures_.table);
+    separator_ = figures_.separator;
+    CsvRecord headings;
+    headings.fields = table_->Headings();
+    columns_ = std::make_unique<RegisterColumns>(headings, figures_.place);
+    settingControls_ = true;
+    groupBy_->clear();
+    groupBy_->addItem(kNoGroup);
+    for (const std::string& heading : table_->Headings()) groupBy_->addItem(Text(heading));
+    settingControls_ = false;
+    assets_.SetTable(table_.get());
+    assetsView_->resizeColumnsToContents();
+  }
+  haveFigures_ = true;
+  assets_.SetFigures(&figures_.charges, &figures_.carriedForward, &figures_.problems);
+  report_.SetRows(figures_.report);
+  reportView_->resizeColumnsToContents();
+  journal_->setPlainText(Text(figures_.journal));
+  failedLine_->setText(FailedLine());
+  status_->setText(figures_.messages.empty()
+                       ? QStringLiteral("%1 assets").arg(Count(figures_.summary.assets))
+                       : Text(figures_.messages).trimmed());
+  if (!assetsView_->currentIndex().isValid() && assets_.rowCount() > 0) SelectAsset(0);
+  ShowSchedule();
+}
+
+QString RegisterWindow::FailedLine() const {
+  if (!haveFigures_) return {};
+  return QStringLiteral("%1 of %2 assets failed")
+      .arg(Count(figures_.summary.failed), Count(figures_.summary.assets));
+}
+
+QString RegisterWindow::JournalText() const { return journal_->toPlainText(); }
+
+void RegisterWindow::SelectAsset(int row) { assetsView_->setCurrentIndex(assets_.index(row, 0)); }
+
+void RegisterWindow::ShowSchedule() {
+  ScheduleModel& rows = scheduleView_->Rows();
+  const int row = assetsView_->currentIndex().row();
+  scheduleProblem_->clear();
+  const ScheduleModel::Run run(rows);
+  rows.Clear();
+  if (!table_ || !columns_ || row < 0 || row >= table_->RowCount()) return;
+  CsvRecord record;
+  record.fields = table_->RowCells(row);
+  record.line = table_->Line(row);
+  AssetRecord asset;
+  columns_->Extract(record, asset);
+  if (asset.fault) {
+    scheduleProblem_->setText(Text(*asset.fault));
+    return;
+  }
+  FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+  CalculationRules rules = Request(false).rules;
+  rules.residual = asset.residual;
+  rules.disposalDate = asset.disposalDate;
+  rules.recordWorkings = true;
+  try {
+    CalculateSchedule(inputs, rows, rules);
+  } catch (const ScheduleError& error) {
+    scheduleProblem_->setText(Text(std::string(KindName(error.Kind())) + ": " + error.what()));
+  }
+}
+
+void RegisterWindow::EditCell(int row, int column, const QString& text) {
+  if (!table_) return;
+  const std::string before(table_->Cell(row, column));
+  const std::string after = text.toStdString();
+  const auto set = [this, row, column](const std::string& cell) {
+    table_->SetCell(row, column, cell);
+    assets_.CellChanged(row, column);
+    Recompute();
+  };
+  undo_.push(new RegisterChange(
+      QStringLiteral("Edit %1").arg(Text(table_->Headings().at(static_cast<std::size_t>(column)))),
+      [=] { set(after); }, [=] { set(before); }));
+}
+
+void RegisterWindow::AddAsset() {
+  if (!table_) return;
+  const int row = assetsView_->currentIndex().isValid() ? assetsView_->currentIndex().row() + 1
+                                                        : table_->RowCount();
+  const std::vector<std::string> cells(table_->Headings().size());
+  undo_.push(new RegisterChange(
+      "Add asset",
+      [=, this] {
+        table_->InsertRow(row, cells);
+        assets_.TableReset();
+        SelectAsset(row);
+        Recompute();
+      },
+      [=, this] {
+        table_->RemoveRow(row);
+        assets_.TableReset();
+        Recompute();
+      }));
+}
+
+void RegisterWindow::RemoveSelectedAsset() {
+  if (!table_ || !assetsView_->currentIndex().isValid()) return;
+  const int row = assetsView_->currentIndex().row();
+  const std::vector<std::string> cells = table_->RowCells(row);
+  undo_.push(new RegisterChange(
+      "Remove asset",
+      [=, this] {
+        table_->RemoveRow(row);
+        assets_.TableReset();
+        Recompute();
+      },
+      [=, this] {
+        table_->InsertRow(row, cells);
+        assets_.TableReset();
+        SelectAsset(row);
+        Recompute();
+      }));
+}
+
+void RegisterWindow::UpdateTitle() {
+  const QString name = path_.isEmpty() ? kWindowCaption : QFileInfo(path_).fileName();
+  setWindowTitle((Changed() ? "*" : "") + name + QStringLiteral(" – ") + kWindowCaption);
+}
+
+void RegisterWindow::Tell(const QString& message) { messageReport_(*this, message); }
+
+bool RegisterWindow::SaveTo(const QString& path) {
+  if (!table_) return false;
+  const bool asWorkbook = !separator_.has_value();
+  try {
+    if (asWorkbook) {
+      // The register's own cells, as texts, under the headings.
+      std::vector<Column> columns;
+      for (const std::string& heading : table_->Headings()) {
+        columns.push_back({heading, CellKind::Text, true});
+      }
+      ExportFile(path.toStdString(), OutputFormat::Workbook, -1,
+                 [&](const Output& out, const ReplacedFile* workbook) {
+                   const auto writer = MakeRowWriter(OutputFormat::Workbook, columns, out, workbook,
+                                                     RowFlow::Streamed);
+                   writer->Begin();
+                   constexpr int kRowsABatch = 1024;
+                   RowBatch rows(columns.size());
+                   EncodedRows encoded;
+                   for (int row = 0; row < table_->RowCount(); ++row) {
+                     for (std::size_t column = 0; column < columns.size(); ++column) {
+                       rows.AddBorrowed(table_->Cell(row, static_cast<int>(column)));
+                     }
+                     if (row % kRowsABatch == kRowsABatch - 1 || row + 1 == table_->RowCount()) {
+                       writer->Encode(rows, encoded);
+                       writer->Write(encoded);
+                       rows.Clear();
+                     }
+                   }
+                   writer->Finish();
+                 });
+    } else {
+      const std::string text = table_->Csv(*separator_);
+      ExportFile(path.toStdString(), OutputFormat::Csv, -1,
+                 [&](const Output& out, const ReplacedFile* /*workbook*/) { out.Write(text); });
+    }
+  } catch (const std::exception& error) {
+    Tell(Text(error.what()));
+    return false;
+  }
+  if (asWorkbook || path != path_) {
+    path_ = path;
+    separator_ = asWorkbook ? std::nullopt : separator_;
+  }
+  undo_.setClean();
+  UpdateTitle();
+  return true;
+}
+
+bool RegisterWindow::Save() {
+  if (!table_) return false;
+  QString path = path_;
+  if (!separator_) {
+    // A workbook is written back as xlsx, under a name the user confirms.
+    const QFileInfo file(path_);
+    path = QFileDialog::getSaveFileName(this, "Save the register as a workbook",
+                                        file.dir().filePath(file.completeBaseName() + ".xlsx"),
+                                        "Workbook (*.xlsx)");
+    if (path.isEmpty()) return false;
+  }
+  return SaveTo(path);
+}
+
+bool RegisterWindow::MayDiscardChanges() {
+  if (!Changed()) return true;
+  switch (changesQuestion_(*this)) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RegisterWindow::closeEvent(QCloseEvent* event) {
+  if (!MayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
+  computation_.Cancel();
+  event->accept();
+}
+
+void RegisterWindow::OpenAsked() {
+  if (!MayDiscardChanges()) return;
+  const QString path =
+      QFileDialog::getOpenFileName(this, "Open a register", QFileInfo(path_).path(),
+                                   "Registers (*.csv *.xlsx *.ods);;All files (*)");
+  if (path.isEmpty()) return;
+  Open(path, Request(false).rules, year_->value());
+}
+
+template <typename Export>
+bool RegisterWindow::Exporting(const QString& path, Export&& exportTo) {
+  try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RegisterSummary summary = exportTo(path.toStdString());
+    QApplication::restoreOverrideCursor();
+    if (summary.failed > 0) {
+      Tell(QStringLiteral("%1 of %2 assets failed: they are not in %3")
+               .arg(Count(summary.failed), Count(summary.assets), path));
+    }
+    return true;
+  } catch (const std::exception& error) {
+    QApplication::restoreOverrideCursor();
+    Tell(Text(error.what()));
+    return false;
+  }
+}
+
+bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
+  const int row = assetsView_->currentIndex().row();
+  if (!table_ || !columns_ || row < 0) {
+    Tell("No asset is selected");
+    return false;
+  }
+  return Exporting(path, [&](const std::string& file) {
+    CsvRecord record;
+    record.fields = table_->RowCells(row);
+    record.line = table_->Line(row);
+    AssetRecord asset;
+    columns_->Extract(record, asset);
+    if (asset.fault) throw ConversionError(*asset.fault);
+    FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+    CalculationRules rules = Request(false).rules;
+    rules.residual = asset.residual;
+    rules.disposalDate = asset.disposalDate;
+    ExportSchedule(file, FormatOfFileName(path), inputs, rules);
+    return RegisterSummary{};
+  });
+}
+
+bool RegisterWindow::ExportRegisterSchedules(const QString& path) {
+  return Exporting(path, [&](const std::string& file) {
+    return depreciation::ExportRegisterSchedules(file, FormatOfFileName(path), Request(false));
+  });
+}
+
+bool RegisterWindow::ExportReport(const QString& path) {
+  return Exporting(path, [&](const std::string& file) {
+    return depreciation::ExportReport(file, FormatOfFileName(path), Request(false));
+  });
+}
+
+bool RegisterWindow::ExportJournal(const QString& path) {
+  return Exporting(path, [&](const std::string& file) {
+    return depreciation::ExportJournal(file, JournalFormatOfFileName(path), Request(false));
+  });
+}
+
+QStringList RegisterWindow::PrintHeading() const {
+  const RegisterRequest request = Request(false);
+  return {QStringLiteral("Register: %1").arg(QFileInfo(path_).fileName()),
+          QStringLiteral("Year %1, year end %2, first year by %3")
+              .arg(request.year)
+              .arg(Text(YearEndText(request.rules.yearEnd)))
+              .arg(Text(ConventionName(request.rules.firstYear)))};
+}
+
+std::vector<PrintedTable> RegisterWindow::PrintedTables() const {
+  std::vector<PrintedTable> tables;
+  if (!report_.Rows().empty()) {
+    PrintedTable report;
+    report.title = "Movement report";
+    for (const std::string& heading : report_.Rows().front()) report.headings << Text(heading);
+    for (std::size_t row = 1; row < report_.Rows().size(); ++row) {
+      QStringList cells;
+      for (const std::string& cell : report_.Rows()[row]) cells << Text(cell);
+      report.rows.push_back(cells);
+    }
+    for (qsizetype column = 0; column < report.headings.size(); ++column) {
+      report.rightAligned.push_back(column > 0);
+    }
+    report.lastRowBold = true;
+    tables.push_back(std::move(report));
+  }
+  const ScheduleModel& rows = scheduleView_->Rows();
+  if (rows.rowCount() > 0) {
+    PrintedTable schedule;
+    const int row = assetsView_->currentIndex().row();
+    schedule.title = QStringLiteral("Schedule of %1")
+                         .arg(columns_ && row >= 0 ? assets_.CellText(row, 0) : QString());
+    for (int column = 0; column < rows.columnCount(); ++column) {
+      schedule.headings << HeadingText(static_cast<std::size_t>(column));
+      schedule.rightAligned.push_back(column > 0);
+    }
+    for (int line = 0; line < rows.rowCount(); ++line) {
+      QStringList cells;
+      for (int column = 0; column < rows.columnCount(); ++column) {
+        cells << rows.CellText(line, column);
+      }
+      schedule.rows.push_back(cells);
+    }
+    tables.push_back(std::move(schedule));
+  }
+  return tables;
+}
+
+bool RegisterWindow::ExportPdf(const QString& path) {
+  if (!haveFigures_) {
+    Tell("The figures are not worked out yet");
+    return false;
+  }
+  QPdfWriter writer(path);
+  writer.setTitle(QFileInfo(path_).fileName());
+  PrintTables(writer, PrintHeading(), PrintedTables());
+  return true;
+}
+
+void RegisterWindow::PrintAsked() {
+  if (!haveFigures_) return;
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTables(printer, PrintHeading(), PrintedTables());
+}
+
+}  // namespace depreciation

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The register window: a whole register opened from a file, its assets with their figures for the
+// year, the selected asset's schedule, the year's movement report and journal, under the rules
+// and the year chosen; read and worked out off the interface thread, edited with undo, saved,
+// exported and printed.
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "register/register_columns.h"
+#include "schedule/calculation_rules.h"
+#include "window/assets_model.h"
+#include "window/register_computation.h"
+#include "window/table_printing.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+
+namespace depreciation {
+
+class ScheduleListView;
+
+class RegisterWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Tells the user a message; by default in a message box.
+  using MessageReport = std::function<void(QWidget& window, const QString& message)>;
+  // Asks whether to save, discard or keep the changes; by default in a message box.
+  using ChangesQuestion = std::function<QMessageBox::StandardButton(QWidget& window)>;
+
+  explicit RegisterWindow(QWidget* parent = nullptr);
+  ~RegisterWindow() override;
+
+  // Opens the register at `path` under `rules`; the figures of `year`, or of the fiscal year of
+  // today.
+  void Open(const QString& path, const CalculationRules& rules, std::optional<int> year);
+
+  void SetMessageReport(MessageReport report) { messageReport_ = std::move(report); }
+  void SetChangesQuestion(ChangesQuestion question) { changesQuestion_ = std::move(question); }
+
+  // Whether a run is under way.
+  bool Running() const { return running_ || recomputePending_; }
+  bool Changed() const { return !undo_.isClean(); }
+  const AssetsModel& Assets() const { return assets_; }
+  QString FailedLine() const;
+  QString JournalText() const;
+  QUndoStack& Undo() { return undo_; }
+  void SelectAsset(int row);
+  // Puts `text` into an own cell of the register, as typing it does (and undone as that is).
+  void EditCell(int row, int column, const QString& text);
+  void AddAsset();
+  void RemoveSelectedAsset();
+
+  // Each false, with the message told, when it fails.
+  bool SaveTo(const QString& path);
+  bool ExportSelectedSchedule(const QString& path);
+  bool ExportRegisterSchedules(const QString& path);
+  bool ExportReport(const QString& path);
+  bool ExportJournal(const QString& path);
+  bool ExportPdf(const QString& path);
+
+ public slots:
+  void Cancel();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  QWidget* BuildControls();
+  // The request for the options shown.
+  RegisterRequest Request(bool readCells) const;
+  void Start(bool readCells);
+  void Recompute();
+  void RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, int generation);
+  void ShowNoFigures();
+  void ShowSchedule();
+  void UpdateTitle();
+  void UpdateProgress();
+  void Tell(const QString& message);
+  // Whether the changes may go: saved, discarded, or not kept for another try.
+  bool MayDiscardChanges();
+  bool Save();
+  void OpenAsked();
+  void PrintAsked();
+  template <typename Export>
+  bool Exporting(const QString& path, Export&& exportTo);
+  std::vector<PrintedTable> PrintedTables() const;
+  QStringList PrintHeading() const;
+
+  RegisterComputation computation_;
+  QString path_;
+  std::unique_ptr<RegisterTable> table_;
+  std::unique_ptr<RegisterColumns> columns_;
+  std::optional<char> separator_;
+  RegisterFigures figures_;
+  bool haveFigures_ = false;
+  bool running_ = false;
+  bool recomputePending_ = false;  // a change to work out once the events in hand are done
+  int generation_ = 0;
+
+  AssetsModel assets_;
+  TextTableModel report_;
+  QUndoStack undo_;
+  QTimer progressTimer_;
+
+  QComboBox* yearEnd_ = nullptr;
+  QComboBox* firstYear_ = nullptr;
+  QSpinBox* year_ = nullptr;
+  QComboBox* groupBy_ = nullptr;
+  QComboBox* journalFormat_ = nullptr;
+  QLineEdit* currency_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QTableView* assetsView_ = nullptr;
+  QLabel* failedLine_ = nullptr;
+  ScheduleListView* scheduleView_ = nullptr;
+  QLabel* scheduleProblem_ = nullptr;
+  QTableView* reportView_ = nullptr;
+  QPlainTextEdit* journal_ = nullptr;
+  QLabel* status_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  bool settingControls_ = false;
+
+  MessageReport messageReport_;
+  ChangesQuestion changesQuestion_;
+};
+
+}  // namespace depreciation
