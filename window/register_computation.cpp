@@ -122,10 +122,14 @@ double RegisterComputation::Progress() const {
 
 void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended) {
   auto outcome = std::make_shared<RegisterOutcome>();
-  RegisterFigures& figures = outcome->figures;
-  MemoryOutput messages;
+  // A part is handed on at once, so that the table shows while the report is worked out.
+  const auto handOn = [&] {
+    outcome->last = false;
+    ended(std::move(outcome));
+    outcome = std::make_shared<RegisterOutcome>();
+  };
   try {
-    RegisterSettings settings = SettingsOf(request);
+    const RegisterSettings settings = SettingsOf(request);
     const FiscalYear year = FiscalYearLabelled(request.year, request.rules.yearEnd);
     const auto readWith = [&](const auto& read) {
       RegisterInput input(request);
@@ -136,65 +140,106 @@ void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended
     };
     {
       const RegisterInput sizing(request);
-      // Each pass reads the register once: the figures, the cells, the report and the journal.
-      bytesToDo_ = sizing.Size() * (request.readCells ? 4 : 3);
+      bytesToDo_ = sizing.Size() * (int{request.figures} + int{request.readCells} +
+                                    int{request.report} + int{request.journal});
     }
-    readWith([&](ByteSource& source, const RegisterSettings& passSettings) {
-      figures.summary = RunAssetFigures(
-          source, passSettings, request.year,
-          [&](std::vector<AssetYearFigures>& assets) {
-            if (cancel_) throw Cancelled();
-            for (AssetYearFigures& asset : assets) {
-              if (asset.problem) {
-                figures.problems.emplace(static_cast<int>(figures.charges.size()),
-                                         std::move(*asset.problem));
+    if (request.figures || request.readCells) {
+      RegisterFigures& figures = outcome->figures;
+      // The cells are read beside the figures' run: the one thread of the CSV reading beside the
+      // many of the working out.
+      std::exception_ptr cellsFailure;
+      std::atomic<bool> abandonCells{false};
+      std::thread cells;
+      if (request.readCells) {
+        cells = std::thread([&] {
+          try {
+            readWith([&](ByteSource& source, const RegisterSettings& passSettings) {
+              RegisterReading reading = passSettings.reading;
+              reading.fileName = request.path;
+              reading.parsers = 1;
+              const auto read = OpenRegisterCells(source, reading);
+              figures.table = std::make_unique<RegisterTable>();
+              figures.table->SetHeadings(read->Headings());
+              figures.separator = read->Separator();
+              figures.place = read->Place();
+              RegisterCellRecord record;
+              while (read->Next(record)) {
+                if (cancel_ || abandonCells) throw Cancelled();
+                figures.table->AppendRead(record.line, record.cells);
               }
-              figures.charges.push_back(asset.charge ? asset.charge->Cents()
-                                                     : RegisterFigures::kNoFigure);
-              figures.carriedForward.push_back(asset.carriedForward ? asset.carriedForward->Cents()
-                                                                    : RegisterFigures::kNoFigure);
-            }
-          },
-          messages);
-    });
-    if (request.readCells) {
-      readWith([&](ByteSource& source, const RegisterSettings& passSettings) {
-        RegisterReading reading = passSettings.reading;
-        reading.fileName = request.path;
-        const auto cells = OpenRegisterCells(source, reading);
-        figures.table = std::make_unique<RegisterTable>();
-        figures.table->SetHeadings(cells->Headings());
-        figures.separator = cells->Separator();
-        figures.place = cells->Place();
-        RegisterCellRecord record;
-        while (cells->Next(record)) {
-          if (cancel_) throw Cancelled();
-          figures.table->AppendRead(record.line, record.cells);
-        }
-      });
+            });
+          } catch (...) {
+            cellsFailure = std::current_exception();
+          }
+        });
+      }
+      const auto joinCells = [&] {
+        if (cells.joinable()) cells.join();
+      };
+      try {
+        MemoryOutput messages;
+        readWith([&](ByteSource& source, const RegisterSettings& passSettings) {
+          figures.summary = RunAssetFigures(
+              source, passSettings, request.year,
+              [&](std::vector<AssetYearFigures>& assets) {
+                if (cancel_) throw Cancelled();
+                for (AssetYearFigures& asset : assets) {
+                  if (asset.problem) {
+                    figures.problems.emplace(static_cast<int>(figures.charges.size()),
+                                             std::move(*asset.problem));
+                  }
+                  figures.charges.push_back(asset.charge ? asset.charge->Cents()
+                                                         : RegisterFigures::kNoFigure);
+                  figures.carriedForward.push_back(asset.carriedForward
+                                                       ? asset.carriedForward->Cents()
+                                                       : RegisterFigures::kNoFigure);
+                }
+              },
+              messages);
+        });
+        figures.messages = messages.Text();
+      } catch (...) {
+        abandonCells = true;  // the cells are of no use without the figures
+        joinCells();
+        throw;
+      }
+      joinCells();
+      if (cellsFailure) std::rethrow_exception(cellsFailure);
+      if (cancel_) throw Cancelled();
+      outcome->hasFigures = true;
+      handOn();
     }
-    readWith([&](ByteSource& source, RegisterSettings passSettings) {
-      passSettings.reading.columns.groupHeading = request.groupBy;
-      MemoryOutput report;
-      MemoryOutput ignored;  // the failed assets are told once, by the figures' run
-      RunMovementReport(source, passSettings, year, OutputFormat::Csv, report, nullptr, ignored);
-      figures.report = CsvRows(report.Text());
-    });
-    if (request.journalFormat == JournalFormat::Beancount && request.currency.empty()) {
-      // Not a failure of the register: the journal waits for its currency.
-      figures.journal = "A beancount journal's amounts have a currency: type it in Currency.\n";
-    } else {
+    if (request.report) {
       readWith([&](ByteSource& source, RegisterSettings passSettings) {
-        passSettings.reading.columns.accounts = true;
-        MemoryOutput journal;
-        MemoryOutput ignored;
-        const auto writer = MakeJournalWriter(request.journalFormat, request.currency, "Currency");
-        RunJournal(source, passSettings, year, *writer, JournalAccounts{}, journal, ignored);
-        figures.journal = journal.Text();
+        passSettings.reading.columns.groupHeading = request.groupBy;
+        MemoryOutput report;
+        MemoryOutput ignored;  // the failed assets are told once, by the figures' run
+        RunMovementReport(source, passSettings, year, OutputFormat::Csv, report, nullptr, ignored);
+        outcome->figures.report = CsvRows(report.Text());
       });
+      if (cancel_) throw Cancelled();
+      outcome->hasReport = true;
+      handOn();
     }
-    if (cancel_) throw Cancelled();
-    figures.messages = messages.Text();
+    if (request.journal) {
+      if (request.journalFormat == JournalFormat::Beancount && request.currency.empty()) {
+        // Not a failure of the register: the journal waits for its currency.
+        outcome->figures.journal =
+            "A beancount journal's amounts have a currency: type it in Currency.\n";
+      } else {
+        readWith([&](ByteSource& source, RegisterSettings passSettings) {
+          passSettings.reading.columns.accounts = true;
+          MemoryOutput journal;
+          MemoryOutput ignored;
+          const auto writer =
+              MakeJournalWriter(request.journalFormat, request.currency, "Currency");
+          RunJournal(source, passSettings, year, *writer, JournalAccounts{}, journal, ignored);
+          outcome->figures.journal = journal.Text();
+        });
+      }
+      if (cancel_) throw Cancelled();
+      outcome->hasJournal = true;
+    }
   } catch (const Cancelled&) {
     outcome = std::make_shared<RegisterOutcome>();
     outcome->state = RegisterOutcome::State::Cancelled;
@@ -208,6 +253,7 @@ void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended
     outcome->state = cancelled ? RegisterOutcome::State::Cancelled : RegisterOutcome::State::Failed;
     outcome->message = error.what();
   }
+  outcome->last = true;
   ended(std::move(outcome));
 }
 

@@ -28,6 +28,10 @@ struct RegisterRequest {
   std::string path;                           // the file, as messages name it
   std::shared_ptr<const std::string> edited;  // the changed register as CSV; none: the file
   bool readCells = true;                      // the register's own cells, on opening it
+  // What to work out: each asset's figures, the report, the journal.
+  bool figures = true;
+  bool report = true;
+  bool journal = false;
   CalculationRules rules;
   int year = 0;
   std::optional<std::string> groupBy;
@@ -72,16 +76,22 @@ struct RegisterFigures {
   std::string messages;  // what the runs told beside the failed assets (a warning)
 };
 
+// What a run hands on: each part once it is complete (the assets with their figures, then the
+// report, then the journal), and at its end, what became of it.
 struct RegisterOutcome {
   enum class State { Complete, Cancelled, Failed };
   State state = State::Complete;
   std::string message;  // why it failed
+  bool last = true;     // the run has ended
+  bool hasFigures = false;
+  bool hasReport = false;
+  bool hasJournal = false;
   RegisterFigures figures;
 };
 
 class RegisterComputation {
  public:
-  // Called on the run's thread once it has ended, whatever became of it.
+  // Called on the run's thread with each part, and once it has ended, whatever became of it.
   using Ended = std::function<void(std::shared_ptr<RegisterOutcome> outcome)>;
 
   RegisterComputation() = default;

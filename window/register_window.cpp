@@ -46,6 +46,7 @@ namespace depreciation {
 namespace {
 
 constexpr int kProgressSteps = 1000;
+constexpr int kJournalTab = 3;
 constexpr int kProgressMilliseconds = 100;
 // Every month end but February's, on which a fiscal year may end.
 constexpr std::array<unsigned, 11> kYearEndMonths{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -86,6 +87,25 @@ class RegisterChange final : public QUndoCommand {
   std::function<void()> undo_;
 };
 
+// Each column as wide as its heading and its texts in the first rows: the view's own fitting asks
+// every row of a large register for its size.
+void FitColumns(QTableView& view) {
+  constexpr int kRowsMeasured = 200;
+  constexpr int kMostWidth = 400;
+  const QAbstractItemModel& model = *view.model();
+  const QFontMetrics metrics = view.fontMetrics();
+  const int padding = metrics.averageCharWidth() * 3;
+  for (int column = 0; column < model.columnCount(); ++column) {
+    int width =
+        metrics.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + padding;
+    for (int row = 0; row < std::min(model.rowCount(), kRowsMeasured); ++row) {
+      width = std::max(
+          width, metrics.horizontalAdvance(model.index(row, column).data().toString()) + padding);
+    }
+    view.setColumnWidth(column, std::min(width, kMostWidth));
+  }
+}
+
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name) {
   widget->setObjectName(name);
@@ -111,6 +131,7 @@ RegisterWindow::RegisterWindow(QWidget* parent)
   assetsView_->setModel(&assets_);
   assetsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
   assetsView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  assetsView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   assetsView_->verticalHeader()->setDefaultSectionSize(assetsView_->fontMetrics().height() + 6);
   assetsView_->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
@@ -180,11 +201,20 @@ RegisterWindow::RegisterWindow(QWidget* parent)
   connect(assetsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { ShowSchedule(); });
   connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
-  for (QComboBox* box : {yearEnd_, firstYear_, groupBy_, journalFormat_}) {
+  for (QComboBox* box : {yearEnd_, firstYear_}) {
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
   }
   connect(year_, &QSpinBox::valueChanged, this, [this] { Recompute(); });
-  connect(currency_, &QLineEdit::editingFinished, this, [this] { Recompute(); });
+  connect(groupBy_, &QComboBox::currentIndexChanged, this, [this] {
+    Recompute({false, true, false});
+  });
+  const auto journalChanged = [this] { Recompute({false, false, JournalShown()}); };
+  connect(journalFormat_, &QComboBox::currentIndexChanged, this, journalChanged);
+  connect(currency_, &QLineEdit::editingFinished, this, journalChanged);
+  // The journal, a long text for a large register, is worked out once it is looked at.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    if (JournalShown() && !haveJournal_ && !outstanding_.journal) Recompute({false, false, true});
+  });
   UpdateTitle();
   resize(960, 640);
 }
@@ -221,6 +251,7 @@ void RegisterWindow::BuildMenus() {
   file->addAction("&Print…", QKeySequence::Print, this, [this] { PrintAsked(); });
   file->addAction("Export P&DF…", this,
                   [=] { askExport("Export PDF", "PDF (*.pdf)", &RegisterWindow::ExportPdf); });
+  file->addAction("Work out &again", QKeySequence::Refresh, this, [this] { Refresh(); });
   file->addSeparator();
   file->addAction("&Close", QKeySequence::Close, this, &QWidget::close);
 
@@ -281,20 +312,26 @@ void RegisterWindow::Open(const QString& path, const CalculationRules& rules,
   groupBy_->setCurrentIndex(0);
   settingControls_ = false;
   path_ = path;
-  recomputePending_ = false;
+  pending_ = {};
+  outstanding_ = {};
   undo_.clear();
   assets_.SetTable(nullptr);
   table_.reset();
   columns_.reset();
-  ShowNoFigures();
+  ShowNoFigures({true, true, true});
   UpdateTitle();
-  Start(true);
+  Recompute({true, true, JournalShown()});
 }
 
-RegisterRequest RegisterWindow::Request(bool readCells) const {
+bool RegisterWindow::JournalShown() const { return tabs_->currentIndex() == kJournalTab; }
+
+RegisterRequest RegisterWindow::Request(const Parts& parts) const {
   RegisterRequest request;
   request.path = path_.toStdString();
-  request.readCells = readCells;
+  request.readCells = !table_;
+  request.figures = parts.figures || !table_;
+  request.report = parts.report;
+  request.journal = parts.journal;
   request.rules.yearEnd = YearEnd::LastDayOf(yearEnd_->currentData().toUInt());
   request.rules.firstYear = static_cast<FirstYearConvention>(firstYear_->currentIndex());
   request.year = year_->value();
@@ -302,45 +339,63 @@ RegisterRequest RegisterWindow::Request(bool readCells) const {
   request.journalFormat = std::array{JournalFormat::Ledger, JournalFormat::Beancount,
                                      JournalFormat::Csv}[journalFormat_->currentIndex()];
   request.currency = currency_->text().trimmed().toStdString();
-  if (!readCells && table_ && Changed()) {
+  if (table_ && Changed()) {
     request.edited = std::make_shared<const std::string>(table_->Csv(separator_.value_or(',')));
   }
   return request;
 }
 
-void RegisterWindow::Start(bool readCells) {
+void RegisterWindow::Start(const Parts& parts) {
   const int generation = ++generation_;
   running_ = true;
-  status_->setText(readCells ? QStringLiteral("Reading %1…").arg(QFileInfo(path_).fileName())
-                             : QStringLiteral("Working out…"));
+  outstanding_ = parts;
+  status_->setText(!table_ ? QStringLiteral("Reading %1…").arg(QFileInfo(path_).fileName())
+                           : QStringLiteral("Working out…"));
   progress_->setValue(0);
   progress_->setVisible(true);
   cancel_->setVisible(true);
   progressTimer_.start();
-  computation_.Start(Request(readCells), [this,
-                                          generation](std::shared_ptr<RegisterOutcome> outcome) {
+  computation_.Start(Request(parts), [this, generation](std::shared_ptr<RegisterOutcome> outcome) {
     QMetaObject::invokeMethod(
         this, [this, outcome, generation] { RunEnded(outcome, generation); }, Qt::QueuedConnection);
   });
 }
 
-void RegisterWindow::Recompute() {
+void RegisterWindow::Recompute(const Parts& parts) {
   if (settingControls_ || path_.isEmpty()) return;
+  // What is shown of the parts goes at once: nothing shows that does not match the options.
+  ShowNoFigures(parts);
+  const bool scheduled = pending_.Any();
+  pending_.Add(parts);
+  if (scheduled) return;
   // After the change is done and counted, and once for several changes at once.
-  ShowNoFigures();
-  recomputePending_ = true;
   QTimer::singleShot(0, this, [this] {
-    if (!recomputePending_) return;
-    recomputePending_ = false;
-    // Until the register's cells are read, the whole register is read again.
-    Start(!table_);
+    if (!pending_.Any()) return;
+    Parts parts = pending_;
+    pending_ = {};
+    // The parts the run under way has not handed on yet are worked out again with these.
+    if (running_) parts.Add(outstanding_);
+    Start(parts);
   });
 }
 
+void RegisterWindow::Recompute() { Recompute({true, true, JournalShown()}); }
+
+void RegisterWindow::Refresh() {
+  if (path_.isEmpty()) return;
+  if (!Changed()) {
+    // The file is read again: it may have changed on disk.
+    assets_.SetTable(nullptr);
+    table_.reset();
+    columns_.reset();
+  }
+  Recompute();
+}
+
 void RegisterWindow::Cancel() {
-  if (recomputePending_) {
-    recomputePending_ = false;
-    status_->setText(QStringLiteral("Cancelled: the figures are not worked out"));
+  if (pending_.Any()) {
+    pending_ = {};
+    if (!running_) status_->setText(QStringLiteral("Cancelled: the figures are not worked out"));
   }
   computation_.Cancel();
 }
@@ -355,61 +410,92 @@ void RegisterWindow::UpdateProgress() {
   }
 }
 
-void RegisterWindow::ShowNoFigures() {
-  haveFigures_ = false;
-  assets_.ClearFigures();
-  figures_ = RegisterFigures();
-  report_.SetRows({});
-  journal_->clear();
-  failedLine_->clear();
+void RegisterWindow::ShowNoFigures(const Parts& parts) {
+  if (parts.figures) {
+    haveFigures_ = false;
+    assets_.ClearFigures();
+    figures_.charges.clear();
+    figures_.carriedForward.clear();
+    figures_.problems.clear();
+    figures_.summary = {};
+    failedLine_->clear();
+  }
+  if (parts.report) {
+    haveReport_ = false;
+    report_.SetRows({});
+  }
+  if (parts.journal) {
+    haveJournal_ = false;
+    journal_->clear();
+  }
 }
 
 void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, int generation) {
   if (generation != generation_) return;  // a later run took its place
-  running_ = false;
-  progressTimer_.stop();
-  progress_->setVisible(false);
-  cancel_->setVisible(false);
+  if (outcome->last) {
+    running_ = false;
+    outstanding_ = {};
+    progressTimer_.stop();
+    progress_->setVisible(false);
+    cancel_->setVisible(false);
+  }
   switch (outcome->state) {
     case RegisterOutcome::State::Cancelled:
-      ShowNoFigures();
+      ShowNoFigures({true, true, true});
       status_->setText(table_ ? QStringLiteral("Cancelled: the figures are not worked out")
                               : QStringLiteral("Cancelled: the register is not read"));
       return;
     case RegisterOutcome::State::Failed:
-      ShowNoFigures();
+      ShowNoFigures({true, true, true});
       status_->setText(QStringLiteral("Failed"));
       Tell(Text(outcome->message));
       return;
     case RegisterOutcome::State::Complete:
       break;
   }
-  figures_ = std::move(outcome->figures);
-  if (figures_.table) {
-    table_ = std::move(figures_.table);
-    separator_ = figures_.separator;
+  RegisterFigures& figures = outcome->figures;
+  if (figures.table) {
+    table_ = std::move(figures.table);
+    separator_ = figures.separator;
     CsvRecord headings;
     headings.fields = table_->Headings();
-    columns_ = std::make_unique<RegisterColumns>(headings, figures_.place);
+    columns_ = std::make_unique<RegisterColumns>(headings, figures.place);
     settingControls_ = true;
+    const QString group = groupBy_->currentText();
     groupBy_->clear();
     groupBy_->addItem(kNoGroup);
     for (const std::string& heading : table_->Headings()) groupBy_->addItem(Text(heading));
+    groupBy_->setCurrentIndex(std::max(0, groupBy_->findText(group)));
     settingControls_ = false;
     assets_.SetTable(table_.get());
-    assetsView_->resizeColumnsToContents();
+    FitColumns(*assetsView_);
   }
-  haveFigures_ = true;
-  assets_.SetFigures(&figures_.charges, &figures_.carriedForward, &figures_.problems);
-  report_.SetRows(figures_.report);
-  reportView_->resizeColumnsToContents();
-  journal_->setPlainText(Text(figures_.journal));
-  failedLine_->setText(FailedLine());
-  status_->setText(figures_.messages.empty()
-                       ? QStringLiteral("%1 assets").arg(Count(figures_.summary.assets))
-                       : Text(figures_.messages).trimmed());
-  if (!assetsView_->currentIndex().isValid() && assets_.rowCount() > 0) SelectAsset(0);
-  ShowSchedule();
+  if (outcome->hasFigures) {
+    outstanding_.figures = false;
+    figures_.charges = std::move(figures.charges);
+    figures_.carriedForward = std::move(figures.carriedForward);
+    figures_.problems = std::move(figures.problems);
+    figures_.summary = figures.summary;
+    haveFigures_ = true;
+    assets_.SetFigures(&figures_.charges, &figures_.carriedForward, &figures_.problems);
+    failedLine_->setText(FailedLine());
+    if (!assetsView_->currentIndex().isValid() && assets_.rowCount() > 0) SelectAsset(0);
+    ShowSchedule();
+    status_->setText(figures.messages.empty()
+                         ? QStringLiteral("%1 assets").arg(Count(figures_.summary.assets))
+                         : Text(figures.messages).trimmed());
+  }
+  if (outcome->hasReport) {
+    outstanding_.report = false;
+    haveReport_ = true;
+    report_.SetRows(std::move(figures.report));
+    reportView_->resizeColumnsToContents();
+  }
+  if (outcome->hasJournal) {
+    outstanding_.journal = false;
+    haveJournal_ = true;
+    journal_->setPlainText(Text(figures.journal));
+  }
 }
 
 QString RegisterWindow::FailedLine() const {
@@ -439,7 +525,7 @@ void RegisterWindow::ShowSchedule() {
     return;
   }
   FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-  CalculationRules rules = Request(false).rules;
+  CalculationRules rules = Request({}).rules;
   rules.residual = asset.residual;
   rules.disposalDate = asset.disposalDate;
   rules.recordWorkings = true;
@@ -599,7 +685,7 @@ void RegisterWindow::OpenAsked() {
       QFileDialog::getOpenFileName(this, "Open a register", QFileInfo(path_).path(),
                                    "Registers (*.csv *.xlsx *.ods);;All files (*)");
   if (path.isEmpty()) return;
-  Open(path, Request(false).rules, year_->value());
+  Open(path, Request({}).rules, year_->value());
 }
 
 template <typename Export>
@@ -634,7 +720,7 @@ bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
     columns_->Extract(record, asset);
     if (asset.fault) throw ConversionError(*asset.fault);
     FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-    CalculationRules rules = Request(false).rules;
+    CalculationRules rules = Request({}).rules;
     rules.residual = asset.residual;
     rules.disposalDate = asset.disposalDate;
     ExportSchedule(file, FormatOfFileName(path), inputs, rules);
@@ -644,24 +730,24 @@ bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
 
 bool RegisterWindow::ExportRegisterSchedules(const QString& path) {
   return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportRegisterSchedules(file, FormatOfFileName(path), Request(false));
+    return depreciation::ExportRegisterSchedules(file, FormatOfFileName(path), Request({}));
   });
 }
 
 bool RegisterWindow::ExportReport(const QString& path) {
   return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportReport(file, FormatOfFileName(path), Request(false));
+    return depreciation::ExportReport(file, FormatOfFileName(path), Request({}));
   });
 }
 
 bool RegisterWindow::ExportJournal(const QString& path) {
   return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportJournal(file, JournalFormatOfFileName(path), Request(false));
+    return depreciation::ExportJournal(file, JournalFormatOfFileName(path), Request({}));
   });
 }
 
 QStringList RegisterWindow::PrintHeading() const {
-  const RegisterRequest request = Request(false);
+  const RegisterRequest request = Request({});
   return {QStringLiteral("Register: %1").arg(QFileInfo(path_).fileName()),
           QStringLiteral("Year %1, year end %2, first year by %3")
               .arg(request.year)
@@ -709,7 +795,7 @@ std::vector<PrintedTable> RegisterWindow::PrintedTables() const {
 }
 
 bool RegisterWindow::ExportPdf(const QString& path) {
-  if (!haveFigures_) {
+  if (!haveFigures_ || !haveReport_) {
     Tell("The figures are not worked out yet");
     return false;
   }

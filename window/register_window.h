@@ -55,7 +55,7 @@ class RegisterWindow final : public QMainWindow {
   void SetChangesQuestion(ChangesQuestion question) { changesQuestion_ = std::move(question); }
 
   // Whether a run is under way.
-  bool Running() const { return running_ || recomputePending_; }
+  bool Running() const { return running_ || pending_.Any(); }
   bool Changed() const { return !undo_.isClean(); }
   const AssetsModel& Assets() const { return assets_; }
   QString FailedLine() const;
@@ -84,12 +84,28 @@ class RegisterWindow final : public QMainWindow {
  private:
   void BuildMenus();
   QWidget* BuildControls();
+  // What a run works out: the assets' figures, the report, the journal.
+  struct Parts {
+    bool figures = false;
+    bool report = false;
+    bool journal = false;
+    bool Any() const { return figures || report || journal; }
+    void Add(const Parts& other) {
+      figures = figures || other.figures;
+      report = report || other.report;
+      journal = journal || other.journal;
+    }
+  };
   // The request for the options shown.
-  RegisterRequest Request(bool readCells) const;
-  void Start(bool readCells);
+  RegisterRequest Request(const Parts& parts) const;
+  void Start(const Parts& parts);
+  // Works `parts` out again, once the events in hand are done; the journal only when it shows.
+  void Recompute(const Parts& parts);
   void Recompute();
+  void Refresh();
+  bool JournalShown() const;
   void RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, int generation);
-  void ShowNoFigures();
+  void ShowNoFigures(const Parts& parts);
   void ShowSchedule();
   void UpdateTitle();
   void UpdateProgress();
@@ -112,7 +128,10 @@ class RegisterWindow final : public QMainWindow {
   RegisterFigures figures_;
   bool haveFigures_ = false;
   bool running_ = false;
-  bool recomputePending_ = false;  // a change to work out once the events in hand are done
+  bool haveReport_ = false;
+  bool haveJournal_ = false;
+  Parts pending_;      // to work out once the events in hand are done
+  Parts outstanding_;  // asked of the run under way and not handed on yet
   int generation_ = 0;
 
   AssetsModel assets_;

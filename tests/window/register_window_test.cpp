@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -221,6 +222,10 @@ class RegisterWindowTest : public QObject {
   void showsTheReportAndJournalOfTheOptionsChosen() {
     ExpectReportAsCommandLine({"--year", "2025"});
     QCOMPARE(ReportShown().back().front(), QStringLiteral("Total"));
+    // The journal is worked out once its tab shows.
+    QVERIFY(window_->JournalText().isEmpty());
+    Control<QTabWidget>("Tabs")->setCurrentIndex(3);
+    QVERIFY(WaitForRun());
     const auto journal = CommandLine(QStringList{"journal", register_, "--year", "2025"} + kRules +
                                      QStringList{"--format", "ledger"});
     QCOMPARE(window_->JournalText().toUtf8(), *journal);
