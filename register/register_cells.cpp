@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "csv/csv_dialect.h"
@@ -69,7 +71,8 @@ class SheetCells final : public RegisterCells {
   SheetCells(std::unique_ptr<WorkbookReader> workbook, const std::string& fileName)
       : workbook_(std::move(workbook)), place_(fileName + ":" + workbook_->SheetName()) {
     if (!workbook_->Next(record_)) throw UsageError(place_ + ": no headings: the sheet is empty");
-    for (SheetCell& cell : record_.cells) headings_.push_back(std::move(cell.text));
+    std::transform(record_.cells.begin(), record_.cells.end(), std::back_inserter(headings_),
+                   [](SheetCell& cell) { return std::move(cell.text); });
   }
 
   const std::vector<std::string>& Headings() const override { return headings_; }

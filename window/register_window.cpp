@@ -77,8 +77,8 @@ QMessageBox::StandardButton AskAboutChanges(QWidget& window) {
 // A change of the register, made and undone through the window.
 class RegisterChange final : public QUndoCommand {
  public:
-  RegisterChange(QString text, std::function<void()> redo, std::function<void()> undo)
-      : QUndoCommand(std::move(text)), redo_(std::move(redo)), undo_(std::move(undo)) {}
+  RegisterChange(const QString& text, std::function<void()> redo, std::function<void()> undo)
+      : QUndoCommand(text), redo_(std::move(redo)), undo_(std::move(undo)) {}
   void redo() override { redo_(); }
   void undo() override { undo_(); }
 
@@ -355,7 +355,8 @@ void RegisterWindow::Start(const Parts& parts) {
   progress_->setVisible(true);
   cancel_->setVisible(true);
   progressTimer_.start();
-  computation_.Start(Request(parts), [this, generation](std::shared_ptr<RegisterOutcome> outcome) {
+  computation_.Start(Request(parts), [this,
+                                      generation](const std::shared_ptr<RegisterOutcome>& outcome) {
     QMetaObject::invokeMethod(
         this, [this, outcome, generation] { RunEnded(outcome, generation); }, Qt::QueuedConnection);
   });
@@ -603,9 +604,10 @@ bool RegisterWindow::SaveTo(const QString& path) {
     if (asWorkbook) {
       // The register's own cells, as texts, under the headings.
       std::vector<Column> columns;
-      for (const std::string& heading : table_->Headings()) {
-        columns.push_back({heading, CellKind::Text, true});
-      }
+      std::transform(table_->Headings().begin(), table_->Headings().end(),
+                     std::back_inserter(columns), [](const std::string& heading) {
+                       return Column{heading, CellKind::Text, true};
+                     });
       ExportFile(path.toStdString(), OutputFormat::Workbook, -1,
                  [&](const Output& out, const ReplacedFile* workbook) {
                    const auto writer = MakeRowWriter(OutputFormat::Workbook, columns, out, workbook,

@@ -71,7 +71,8 @@ void PrintTables(QPagedPaintDevice& device, const QStringList& heading,
     int total = 0;
     for (int& width : widths) total += (width += gap);
     const double shrink = total > page.width() ? static_cast<double>(page.width()) / total : 1.0;
-    for (int& width : widths) width = static_cast<int>(width * shrink);
+    std::transform(widths.begin(), widths.end(), widths.begin(),
+                   [shrink](int width) { return static_cast<int>(width * shrink); });
 
     int y = 0;
     painter.setFont(bold);
@@ -89,8 +90,9 @@ void PrintTables(QPagedPaintDevice& device, const QStringList& heading,
         const QString text = static_cast<qsizetype>(column) < cells.size()
                                  ? cells[static_cast<qsizetype>(column)]
                                  : QString();
+        const Qt::Alignment alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter.drawText(QRect(x, rowTop, widths[column] - gap / 2, line),
-                         (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                         static_cast<int>(alignment.toInt()),
                          metrics.elidedText(text, Qt::ElideRight, widths[column] - gap / 2));
         x += widths[column];
       }

@@ -280,6 +280,44 @@ class RegisterWindowTest : public QObject {
     QCOMPARE(Cell(2, "Asset"), QStringLiteral("Oak desk"));
   }
 
+  void savesAWorkbookAsXlsxAndReadsItBack() {
+    const QString workbook =
+        QStringLiteral(DEPRECIATION_SOURCE_DIR "/tests/workbooks/libreoffice.ods");
+    window_->Open(workbook, CalculationRules{}, 2025);
+    QVERIFY(WaitForRun());
+    QVERIFY(messages_.isEmpty());
+    const AssetsModel& model = window_->Assets();
+    QVERIFY(model.rowCount() > 0);
+    std::vector<QStringList> before;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < model.columnCount(); ++column) {
+        cells << model.CellText(row, column);
+      }
+      before.push_back(cells);
+    }
+    const QString saved = folder_.filePath("saved.xlsx");
+    QVERIFY(window_->SaveTo(saved));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("saved.xlsx – Depreciation"));
+    window_->Open(saved, CalculationRules{}, 2025);
+    QVERIFY(WaitForRun());
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    std::vector<QStringList> after;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < model.columnCount(); ++column) {
+        // The place in each message is the new file's.
+        cells << model.CellText(row, column).replace(saved + ":Sheet1", workbook + ":Sheet1");
+      }
+      after.push_back(cells);
+    }
+    QCOMPARE(after.size(), before.size());
+    for (std::size_t row = 0; row < before.size(); ++row) {
+      QCOMPARE(after[row].mid(0, after[row].size() - 1),
+               before[row].mid(0, before[row].size() - 1));
+    }
+  }
+
   void exportsAsTheCommandLineWrites() {
     for (const QString format : {"csv", "xlsx", "table"}) {
       const QString path = folder_.filePath("report." + (format == "table" ? "txt" : format));
