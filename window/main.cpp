@@ -14,6 +14,8 @@
 #include "window/register_window.h"
 
 int main(int argc, char* argv[]) {
+  // The toolkit takes its own options (-platform, -style) out of the arguments first.
+  const auto application = depreciation::OpenApplication(argc, argv);
   std::optional<depreciation::RegisterOptions> options;
   try {
     options =
@@ -22,7 +24,6 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "depreciation: %s\n", error.what());
     return 2;
   }
-  const auto application = depreciation::OpenApplication(argc, argv);
   QApplication::setApplicationName("Depreciation");
   QGuiApplication::setDesktopFileName("io.github.depreciation.Depreciation");
   if (options) {
