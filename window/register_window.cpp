@@ -325,6 +325,13 @@ void RegisterWindow::Open(const QString& path, const CalculationRules& rules,
 
 bool RegisterWindow::JournalShown() const { return tabs_->currentIndex() == kJournalTab; }
 
+CalculationRules RegisterWindow::Rules() const {
+  CalculationRules rules;
+  rules.yearEnd = YearEnd::LastDayOf(yearEnd_->currentData().toUInt());
+  rules.firstYear = static_cast<FirstYearConvention>(firstYear_->currentIndex());
+  return rules;
+}
+
 RegisterRequest RegisterWindow::Request(const Parts& parts) const {
   RegisterRequest request;
   request.path = path_.toStdString();
@@ -332,8 +339,7 @@ RegisterRequest RegisterWindow::Request(const Parts& parts) const {
   request.figures = parts.figures || !table_;
   request.report = parts.report;
   request.journal = parts.journal;
-  request.rules.yearEnd = YearEnd::LastDayOf(yearEnd_->currentData().toUInt());
-  request.rules.firstYear = static_cast<FirstYearConvention>(firstYear_->currentIndex());
+  request.rules = Rules();
   request.year = year_->value();
   if (groupBy_->currentIndex() > 0) request.groupBy = groupBy_->currentText().toStdString();
   request.journalFormat = std::array{JournalFormat::Ledger, JournalFormat::Beancount,
@@ -526,7 +532,7 @@ void RegisterWindow::ShowSchedule() {
     return;
   }
   FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-  CalculationRules rules = Request({}).rules;
+  CalculationRules rules = Rules();
   rules.residual = asset.residual;
   rules.disposalDate = asset.disposalDate;
   rules.recordWorkings = true;
@@ -687,7 +693,7 @@ void RegisterWindow::OpenAsked() {
       QFileDialog::getOpenFileName(this, "Open a register", QFileInfo(path_).path(),
                                    "Registers (*.csv *.xlsx *.ods);;All files (*)");
   if (path.isEmpty()) return;
-  Open(path, Request({}).rules, year_->value());
+  Open(path, Rules(), year_->value());
 }
 
 template <typename Export>
@@ -722,7 +728,7 @@ bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
     columns_->Extract(record, asset);
     if (asset.fault) throw ConversionError(*asset.fault);
     FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-    CalculationRules rules = Request({}).rules;
+    CalculationRules rules = Rules();
     rules.residual = asset.residual;
     rules.disposalDate = asset.disposalDate;
     ExportSchedule(file, FormatOfFileName(path), inputs, rules);
@@ -749,12 +755,12 @@ bool RegisterWindow::ExportJournal(const QString& path) {
 }
 
 QStringList RegisterWindow::PrintHeading() const {
-  const RegisterRequest request = Request({});
+  const CalculationRules rules = Rules();
   return {QStringLiteral("Register: %1").arg(QFileInfo(path_).fileName()),
           QStringLiteral("Year %1, year end %2, first year by %3")
-              .arg(request.year)
-              .arg(Text(YearEndText(request.rules.yearEnd)))
-              .arg(Text(ConventionName(request.rules.firstYear)))};
+              .arg(year_->value())
+              .arg(Text(YearEndText(rules.yearEnd)))
+              .arg(Text(ConventionName(rules.firstYear)))};
 }
 
 std::vector<PrintedTable> RegisterWindow::PrintedTables() const {

@@ -96,7 +96,9 @@ class RegisterWindow final : public QMainWindow {
       journal = journal || other.journal;
     }
   };
-  // The request for the options shown.
+  // The rules and the request for the options shown; a changed register goes with the request
+  // as CSV.
+  CalculationRules Rules() const;
   RegisterRequest Request(const Parts& parts) const;
   void Start(const Parts& parts);
   // Works `parts` out again, once the events in hand are done; the journal only when it shows.
