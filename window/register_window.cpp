@@ -113,6 +113,14 @@ Widget* Named(Widget* widget, const QString& name) {
   return widget;
 }
 
+// A line of text: read out as its text, what it is in its description.
+QLabel* TextLine(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setAccessibleDescription(name);
+  return label;
+}
+
 }  // namespace
 
 RegisterWindow::RegisterWindow(QWidget* parent)
@@ -136,7 +144,7 @@ RegisterWindow::RegisterWindow(QWidget* parent)
   assetsView_->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-  failedLine_ = Named(new QLabel(assetsPage), "Failed assets");
+  failedLine_ = TextLine(assetsPage, "Failed assets");
   assetsLayout->addWidget(assetsView_);
   assetsLayout->addWidget(failedLine_);
   tabs_->addTab(assetsPage, "Assets");
@@ -146,7 +154,7 @@ RegisterWindow::RegisterWindow(QWidget* parent)
   scheduleView_ = new ScheduleListView(schedulePage);
   scheduleView_->setObjectName("Schedule");
   scheduleView_->setAccessibleName("Schedule");
-  scheduleProblem_ = Named(new QLabel(schedulePage), "Schedule problem");
+  scheduleProblem_ = TextLine(schedulePage, "Schedule problem");
   scheduleProblem_->setWordWrap(true);
   scheduleLayout->addWidget(scheduleView_);
   scheduleLayout->addWidget(scheduleProblem_);
@@ -182,7 +190,7 @@ RegisterWindow::RegisterWindow(QWidget* parent)
   layout->addWidget(tabs_);
   setCentralWidget(central);
 
-  status_ = Named(new QLabel(this), "Status");
+  status_ = TextLine(this, "Status");
   progress_ = Named(new QProgressBar(this), "Progress");
   progress_->setRange(0, kProgressSteps);
   progress_->setVisible(false);
