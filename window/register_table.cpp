@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/register_table.h"
 
+#include <algorithm>
+
 namespace depreciation {
 namespace {
 
@@ -54,6 +56,12 @@ std::vector<std::string> RegisterTable::RowCells(int row) const {
   return cells;
 }
 
+std::size_t RegisterTable::CellCount(int row) const {
+  const RowId id = order_.at(static_cast<std::size_t>(row));
+  if (const auto edited = edited_.find(id); edited != edited_.end()) return edited->second.size();
+  return storedStarts_[id + 1] - storedStarts_[id];
+}
+
 long RegisterTable::Line(int row) const {
   const RowId id = order_.at(static_cast<std::size_t>(row));
   return id < lines_.size() ? lines_[id] : 0;
@@ -91,7 +99,9 @@ std::string RegisterTable::Csv(char separator) const {
   };
   line([&](std::size_t column) { return std::string_view(headings_[column]); }, headings_.size());
   for (int row = 0; row < RowCount(); ++row) {
-    line([&](std::size_t column) { return Cell(row, static_cast<int>(column)); }, headings_.size());
+    // Cells beyond the headings are written back as they were read.
+    line([&](std::size_t column) { return Cell(row, static_cast<int>(column)); },
+         std::max(headings_.size(), CellCount(row)));
   }
   return out;
 }

@@ -24,6 +24,8 @@ class RegisterTable {
   // A cell of a 0-based row; empty past the record's cells.
   std::string_view Cell(int row, int column) const;
   std::vector<std::string> RowCells(int row) const;
+  // The cells the record has, which may be fewer or more than the headings.
+  std::size_t CellCount(int row) const;
   // The line (or sheet row) the asset was read from; 0 for one added since.
   long Line(int row) const;
   void SetCell(int row, int column, std::string text);
