@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <new>
+#include <thread>
 
 #include "io/io_errors.h"
 #include "rows/row_batch.h"
@@ -706,20 +709,39 @@ void RegisterWindow::OpenAsked() {
 
 template <typename Export>
 bool RegisterWindow::Exporting(const QString& path, Export&& exportTo) {
-  try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RegisterSummary summary = exportTo(path.toStdString());
-    QApplication::restoreOverrideCursor();
-    if (summary.failed > 0) {
-      Tell(QStringLiteral("%1 of %2 assets failed: they are not in %3")
-               .arg(Count(summary.failed), Count(summary.assets), path));
+  // A whole register's export is a run of its own: on a thread, while the window repaints and
+  // takes no input until it ends.
+  std::exception_ptr failure;
+  RegisterSummary summary;
+  QEventLoop waiting;
+  status_->setText(QStringLiteral("Exporting %1…").arg(QFileInfo(path).fileName()));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::thread exporting([&, file = path.toStdString()] {
+    try {
+      summary = exportTo(file);
+    } catch (...) {
+      failure = std::current_exception();
     }
-    return true;
+    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  exporting.join();
+  QApplication::restoreOverrideCursor();
+  status_->clear();
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    Tell("out of memory");
+    return false;
   } catch (const std::exception& error) {
-    QApplication::restoreOverrideCursor();
     Tell(Text(error.what()));
     return false;
   }
+  if (summary.failed > 0) {
+    Tell(QStringLiteral("%1 of %2 assets failed: they are not in %3")
+             .arg(Count(summary.failed), Count(summary.assets), path));
+  }
+  return true;
 }
 
 bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
@@ -728,37 +750,48 @@ bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
     Tell("No asset is selected");
     return false;
   }
+  // The asset's texts are taken here: the table is the interface thread's.
+  CsvRecord record;
+  record.fields = table_->RowCells(row);
+  record.line = table_->Line(row);
+  AssetRecord asset;
+  columns_->Extract(record, asset);
+  if (asset.fault) {
+    Tell(Text(*asset.fault));
+    return false;
+  }
+  CalculationRules rules = Rules();
+  rules.residual = asset.residual;
+  rules.disposalDate = asset.disposalDate;
   return Exporting(path, [&](const std::string& file) {
-    CsvRecord record;
-    record.fields = table_->RowCells(row);
-    record.line = table_->Line(row);
-    AssetRecord asset;
-    columns_->Extract(record, asset);
-    if (asset.fault) throw ConversionError(*asset.fault);
     FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-    CalculationRules rules = Rules();
-    rules.residual = asset.residual;
-    rules.disposalDate = asset.disposalDate;
-    ExportSchedule(file, FormatOfFileName(path), inputs, rules);
+    try {
+      ExportSchedule(file, FormatOfFileName(path), inputs, rules);
+    } catch (const ScheduleError& error) {
+      throw std::runtime_error(std::string(KindName(error.Kind())) + ": " + error.what());
+    }
     return RegisterSummary{};
   });
 }
 
 bool RegisterWindow::ExportRegisterSchedules(const QString& path) {
+  const RegisterRequest request = Request({});
   return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportRegisterSchedules(file, FormatOfFileName(path), Request({}));
+    return depreciation::ExportRegisterSchedules(file, FormatOfFileName(path), request);
   });
 }
 
 bool RegisterWindow::ExportReport(const QString& path) {
+  const RegisterRequest request = Request({});
   return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportReport(file, FormatOfFileName(path), Request({}));
+    return depreciation::ExportReport(file, FormatOfFileName(path), request);
   });
 }
 
 bool RegisterWindow::ExportJournal(const QString& path) {
+  const RegisterRequest request = Request({});
   return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportJournal(file, JournalFormatOfFileName(path), Request({}));
+    return depreciation::ExportJournal(file, JournalFormatOfFileName(path), request);
   });
 }
 

@@ -336,6 +336,12 @@ class RegisterWindowTest : public QObject {
     QVERIFY(window_->ExportRegisterSchedules(schedules));
     QCOMPARE(ReadAll(schedules), *CommandLine(QStringList{"register", register_} + kRules +
                                               QStringList{"--format", "csv"}));
+    window_->SelectAsset(0);
+    const QString schedule = folder_.filePath("car.csv");
+    QVERIFY(window_->ExportSelectedSchedule(schedule));
+    QCOMPARE(ReadAll(schedule), *CommandLine(QStringList{"--date", "15/03/2023", "--value", "10000",
+                                                         "--life", "5", "--residual", "1000"} +
+                                             kRules + QStringList{"--format", "csv"}));
     Control<QLineEdit>("Currency")->setText("EUR");
     const QString journal = folder_.filePath("journal.beancount");
     QVERIFY2(window_->ExportJournal(journal), qPrintable(messages_.join('\n')));
@@ -404,6 +410,16 @@ class RegisterWindowTest : public QObject {
       if (!out) QSKIP("the command line is not built");
       QCOMPARE(ReadAll(path), format == "xlsx" ? ReadAll(expected) : *out);
     }
+    form.cmdCalulate_Click();
+    const QString pdf = folder_.filePath("schedule.pdf");
+    QVERIFY(actions.ExportPdf(pdf));
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess process;
+    process.start(pdftotext, {"-layout", pdf, "-"});
+    QVERIFY(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(text.contains("10,000.00") && text.contains("Page 1 of 1"), qPrintable(text));
   }
 };
 
