@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,10 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,20 +26,17 @@
 
 #include <exception>
 #include <new>
-#include <thread>
 
 #include "io/io_errors.h"
-#include "rows/row_batch.h"
 #include "schedule/calculate_schedule.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
 #include "schedule/int16_conversions.h"
 #include "schedule/memory_list.h"
-#include "window/file_exports.h"
 #include "window/form1_texts.h"
 #include "window/register_options.h"
+#include "window/register_texts.h"
 #include "window/schedule_list_view.h"
-#include "writers/row_writers.h"
 
 namespace depreciation {
 namespace {
@@ -55,17 +48,6 @@ constexpr int kProgressMilliseconds = 100;
 constexpr std::array<unsigned, 11> kYearEndMonths{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 const QStringList kConventions{"days", "months", "half", "full"};
 const QString kNoGroup = QStringLiteral("None");
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// 1204 as "1,204".
-QString Count(std::size_t count) {
-  QString digits = QString::number(count);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
-  return digits;
-}
 
 void ShowMessageBox(QWidget& window, const QString& message) {
   QMessageBox::warning(&window, kWindowCaption, message);
@@ -292,7 +274,7 @@ QWidget* RegisterWindow::BuildControls() {
   };
   yearEnd_ = Named(new QComboBox(controls), "Year end");
   for (const unsigned month : kYearEndMonths) {
-    yearEnd_->addItem(Text(YearEndText(YearEnd::LastDayOf(month))), month);
+    yearEnd_->addItem(TextOf(YearEndText(YearEnd::LastDayOf(month))), month);
   }
   yearEnd_->setCurrentIndex(static_cast<int>(kYearEndMonths.size()) - 1);
   labelled("Year end", yearEnd_);
@@ -466,7 +448,7 @@ void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, i
     case RegisterOutcome::State::Failed:
       ShowNoFigures({true, true, true});
       status_->setText(QStringLiteral("Failed"));
-      Tell(Text(outcome->message));
+      Tell(TextOf(outcome->message));
       return;
     case RegisterOutcome::State::Complete:
       break;
@@ -482,7 +464,7 @@ void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, i
     const QString group = groupBy_->currentText();
     groupBy_->clear();
     groupBy_->addItem(kNoGroup);
-    for (const std::string& heading : table_->Headings()) groupBy_->addItem(Text(heading));
+    for (const std::string& heading : table_->Headings()) groupBy_->addItem(TextOf(heading));
     groupBy_->setCurrentIndex(std::max(0, groupBy_->findText(group)));
     settingControls_ = false;
     assets_.SetTable(table_.get());
@@ -500,8 +482,8 @@ void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, i
     if (!assetsView_->currentIndex().isValid() && assets_.rowCount() > 0) SelectAsset(0);
     ShowSchedule();
     status_->setText(figures.messages.empty()
-                         ? QStringLiteral("%1 assets").arg(Count(figures_.summary.assets))
-                         : Text(figures.messages).trimmed());
+                         ? QStringLiteral("%1 assets").arg(CountText(figures_.summary.assets))
+                         : TextOf(figures.messages).trimmed());
   }
   if (outcome->hasReport) {
     outstanding_.report = false;
@@ -512,14 +494,14 @@ void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, i
   if (outcome->hasJournal) {
     outstanding_.journal = false;
     haveJournal_ = true;
-    journal_->setPlainText(Text(figures.journal));
+    journal_->setPlainText(TextOf(figures.journal));
   }
 }
 
 QString RegisterWindow::FailedLine() const {
   if (!haveFigures_) return {};
   return QStringLiteral("%1 of %2 assets failed")
-      .arg(Count(figures_.summary.failed), Count(figures_.summary.assets));
+      .arg(CountText(figures_.summary.failed), CountText(figures_.summary.assets));
 }
 
 QString RegisterWindow::JournalText() const { return journal_->toPlainText(); }
@@ -539,7 +521,7 @@ void RegisterWindow::ShowSchedule() {
   AssetRecord asset;
   columns_->Extract(record, asset);
   if (asset.fault) {
-    scheduleProblem_->setText(Text(*asset.fault));
+    scheduleProblem_->setText(TextOf(*asset.fault));
     return;
   }
   FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
@@ -550,7 +532,7 @@ void RegisterWindow::ShowSchedule() {
   try {
     CalculateSchedule(inputs, rows, rules);
   } catch (const ScheduleError& error) {
-    scheduleProblem_->setText(Text(std::string(KindName(error.Kind())) + ": " + error.what()));
+    scheduleProblem_->setText(TextOf(std::string(KindName(error.Kind())) + ": " + error.what()));
   }
 }
 
@@ -564,7 +546,8 @@ void RegisterWindow::EditCell(int row, int column, const QString& text) {
     Recompute();
   };
   undo_.push(new RegisterChange(
-      QStringLiteral("Edit %1").arg(Text(table_->Headings().at(static_cast<std::size_t>(column)))),
+      QStringLiteral("Edit %1").arg(
+          TextOf(table_->Headings().at(static_cast<std::size_t>(column)))),
       [=] { set(after); }, [=] { set(before); }));
 }
 
@@ -614,69 +597,6 @@ void RegisterWindow::UpdateTitle() {
 
 void RegisterWindow::Tell(const QString& message) { messageReport_(*this, message); }
 
-bool RegisterWindow::SaveTo(const QString& path) {
-  if (!table_) return false;
-  const bool asWorkbook = !separator_.has_value();
-  try {
-    if (asWorkbook) {
-      // The register's own cells, as texts, under the headings.
-      std::vector<Column> columns;
-      std::transform(table_->Headings().begin(), table_->Headings().end(),
-                     std::back_inserter(columns), [](const std::string& heading) {
-                       return Column{heading, CellKind::Text, true};
-                     });
-      ExportFile(path.toStdString(), OutputFormat::Workbook, -1,
-                 [&](const Output& out, const ReplacedFile* workbook) {
-                   const auto writer = MakeRowWriter(OutputFormat::Workbook, columns, out, workbook,
-                                                     RowFlow::Streamed);
-                   writer->Begin();
-                   constexpr int kRowsABatch = 1024;
-                   RowBatch rows(columns.size());
-                   EncodedRows encoded;
-                   for (int row = 0; row < table_->RowCount(); ++row) {
-                     for (std::size_t column = 0; column < columns.size(); ++column) {
-                       rows.AddBorrowed(table_->Cell(row, static_cast<int>(column)));
-                     }
-                     if (row % kRowsABatch == kRowsABatch - 1 || row + 1 == table_->RowCount()) {
-                       writer->Encode(rows, encoded);
-                       writer->Write(encoded);
-                       rows.Clear();
-                     }
-                   }
-                   writer->Finish();
-                 });
-    } else {
-      const std::string text = table_->Csv(*separator_);
-      ExportFile(path.toStdString(), OutputFormat::Csv, -1,
-                 [&](const Output& out, const ReplacedFile* /*workbook*/) { out.Write(text); });
-    }
-  } catch (const std::exception& error) {
-    Tell(Text(error.what()));
-    return false;
-  }
-  if (asWorkbook || path != path_) {
-    path_ = path;
-    separator_ = asWorkbook ? std::nullopt : separator_;
-  }
-  undo_.setClean();
-  UpdateTitle();
-  return true;
-}
-
-bool RegisterWindow::Save() {
-  if (!table_) return false;
-  QString path = path_;
-  if (!separator_) {
-    // A workbook is written back as xlsx, under a name the user confirms.
-    const QFileInfo file(path_);
-    path = QFileDialog::getSaveFileName(this, "Save the register as a workbook",
-                                        file.dir().filePath(file.completeBaseName() + ".xlsx"),
-                                        "Workbook (*.xlsx)");
-    if (path.isEmpty()) return false;
-  }
-  return SaveTo(path);
-}
-
 bool RegisterWindow::MayDiscardChanges() {
   if (!Changed()) return true;
   switch (changesQuestion_(*this)) {
@@ -705,161 +625,6 @@ void RegisterWindow::OpenAsked() {
                                    "Registers (*.csv *.xlsx *.ods);;All files (*)");
   if (path.isEmpty()) return;
   Open(path, Rules(), year_->value());
-}
-
-template <typename Export>
-bool RegisterWindow::Exporting(const QString& path, Export&& exportTo) {
-  // A whole register's export is a run of its own: on a thread, while the window repaints and
-  // takes no input until it ends.
-  std::exception_ptr failure;
-  RegisterSummary summary;
-  QEventLoop waiting;
-  status_->setText(QStringLiteral("Exporting %1…").arg(QFileInfo(path).fileName()));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::thread exporting([&, file = path.toStdString()] {
-    try {
-      summary = exportTo(file);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  waiting.exec(QEventLoop::ExcludeUserInputEvents);
-  exporting.join();
-  QApplication::restoreOverrideCursor();
-  status_->clear();
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const std::bad_alloc&) {
-    Tell("out of memory");
-    return false;
-  } catch (const std::exception& error) {
-    Tell(Text(error.what()));
-    return false;
-  }
-  if (summary.failed > 0) {
-    Tell(QStringLiteral("%1 of %2 assets failed: they are not in %3")
-             .arg(Count(summary.failed), Count(summary.assets), path));
-  }
-  return true;
-}
-
-bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
-  const int row = assetsView_->currentIndex().row();
-  if (!table_ || !columns_ || row < 0) {
-    Tell("No asset is selected");
-    return false;
-  }
-  // The asset's texts are taken here: the table is the interface thread's.
-  CsvRecord record;
-  record.fields = table_->RowCells(row);
-  record.line = table_->Line(row);
-  AssetRecord asset;
-  columns_->Extract(record, asset);
-  if (asset.fault) {
-    Tell(Text(*asset.fault));
-    return false;
-  }
-  CalculationRules rules = Rules();
-  rules.residual = asset.residual;
-  rules.disposalDate = asset.disposalDate;
-  return Exporting(path, [&](const std::string& file) {
-    FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-    try {
-      ExportSchedule(file, FormatOfFileName(path), inputs, rules);
-    } catch (const ScheduleError& error) {
-      throw std::runtime_error(std::string(KindName(error.Kind())) + ": " + error.what());
-    }
-    return RegisterSummary{};
-  });
-}
-
-bool RegisterWindow::ExportRegisterSchedules(const QString& path) {
-  const RegisterRequest request = Request({});
-  return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportRegisterSchedules(file, FormatOfFileName(path), request);
-  });
-}
-
-bool RegisterWindow::ExportReport(const QString& path) {
-  const RegisterRequest request = Request({});
-  return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportReport(file, FormatOfFileName(path), request);
-  });
-}
-
-bool RegisterWindow::ExportJournal(const QString& path) {
-  const RegisterRequest request = Request({});
-  return Exporting(path, [&](const std::string& file) {
-    return depreciation::ExportJournal(file, JournalFormatOfFileName(path), request);
-  });
-}
-
-QStringList RegisterWindow::PrintHeading() const {
-  const CalculationRules rules = Rules();
-  return {QStringLiteral("Register: %1").arg(QFileInfo(path_).fileName()),
-          QStringLiteral("Year %1, year end %2, first year by %3")
-              .arg(year_->value())
-              .arg(Text(YearEndText(rules.yearEnd)))
-              .arg(Text(ConventionName(rules.firstYear)))};
-}
-
-std::vector<PrintedTable> RegisterWindow::PrintedTables() const {
-  std::vector<PrintedTable> tables;
-  if (!report_.Rows().empty()) {
-    PrintedTable report;
-    report.title = "Movement report";
-    for (const std::string& heading : report_.Rows().front()) report.headings << Text(heading);
-    for (std::size_t row = 1; row < report_.Rows().size(); ++row) {
-      QStringList cells;
-      for (const std::string& cell : report_.Rows()[row]) cells << Text(cell);
-      report.rows.push_back(cells);
-    }
-    for (qsizetype column = 0; column < report.headings.size(); ++column) {
-      report.rightAligned.push_back(column > 0);
-    }
-    report.lastRowBold = true;
-    tables.push_back(std::move(report));
-  }
-  const ScheduleModel& rows = scheduleView_->Rows();
-  if (rows.rowCount() > 0) {
-    PrintedTable schedule;
-    const int row = assetsView_->currentIndex().row();
-    schedule.title = QStringLiteral("Schedule of %1")
-                         .arg(columns_ && row >= 0 ? assets_.CellText(row, 0) : QString());
-    for (int column = 0; column < rows.columnCount(); ++column) {
-      schedule.headings << HeadingText(static_cast<std::size_t>(column));
-      schedule.rightAligned.push_back(column > 0);
-    }
-    for (int line = 0; line < rows.rowCount(); ++line) {
-      QStringList cells;
-      for (int column = 0; column < rows.columnCount(); ++column) {
-        cells << rows.CellText(line, column);
-      }
-      schedule.rows.push_back(cells);
-    }
-    tables.push_back(std::move(schedule));
-  }
-  return tables;
-}
-
-bool RegisterWindow::ExportPdf(const QString& path) {
-  if (!haveFigures_ || !haveReport_) {
-    Tell("The figures are not worked out yet");
-    return false;
-  }
-  QPdfWriter writer(path);
-  writer.setTitle(QFileInfo(path_).fileName());
-  PrintTables(writer, PrintHeading(), PrintedTables());
-  return true;
-}
-
-void RegisterWindow::PrintAsked() {
-  if (!haveFigures_) return;
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  PrintTables(printer, PrintHeading(), PrintedTables());
 }
 
 }  // namespace depreciation
