@@ -610,7 +610,8 @@ bool RegisterWindow::MayDiscardChanges() {
 }
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {
-  if (!MayDiscardChanges()) {
+  // An export under way holds the window until it ends.
+  if (exporting_ || !MayDiscardChanges()) {
     event->ignore();
     return;
   }

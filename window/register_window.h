@@ -158,6 +158,7 @@ class RegisterWindow final : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;
   bool settingControls_ = false;
+  bool exporting_ = false;
 
   MessageReport messageReport_;
   ChangesQuestion changesQuestion_;

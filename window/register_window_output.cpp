@@ -101,6 +101,7 @@ bool RegisterWindow::Exporting(const QString& path, Export&& exportTo) {
   QEventLoop waiting;
   status_->setText(QStringLiteral("Exporting %1…").arg(QFileInfo(path).fileName()));
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  exporting_ = true;
   std::thread exporting([&, file = path.toStdString()] {
     try {
       summary = exportTo(file);
@@ -111,6 +112,7 @@ bool RegisterWindow::Exporting(const QString& path, Export&& exportTo) {
   });
   waiting.exec(QEventLoop::ExcludeUserInputEvents);
   exporting.join();
+  exporting_ = false;
   QApplication::restoreOverrideCursor();
   status_->clear();
   try {
