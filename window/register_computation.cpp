@@ -48,6 +48,30 @@ class WatchedSource final : public ByteSource {
   std::atomic<std::uint64_t>& done_;
 };
 
+// The journal as the window shows it: its first lines, within a bound, so that a register's
+// journal of a million entries takes a few megabytes; an export writes it whole.
+constexpr std::size_t kMostJournalBytes = std::size_t{4} << 20;
+
+class JournalStart final : public Output {
+ public:
+  void Write(std::string_view block) const override {
+    total_ += block.size();
+    if (text_.size() < kMostJournalBytes) {
+      text_.append(block.substr(0, kMostJournalBytes - text_.size()));
+    }
+  }
+  std::string Text() const {
+    if (total_ <= kMostJournalBytes) return text_;
+    std::string start = text_.substr(0, text_.rfind('\n') + 1);
+    return start + "\n(The journal goes on: " + std::to_string(total_ - start.size()) +
+           " bytes more. File > Export > Journal writes it whole.)\n";
+  }
+
+ private:
+  mutable std::string text_;
+  mutable std::size_t total_ = 0;
+};
+
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   TextByteSource source(text);
   CsvReader reader(source);
@@ -229,7 +253,7 @@ void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended
       } else {
         readWith([&](ByteSource& source, RegisterSettings passSettings) {
           passSettings.reading.columns.accounts = true;
-          MemoryOutput journal;
+          const JournalStart journal;
           MemoryOutput ignored;
           const auto writer =
               MakeJournalWriter(request.journalFormat, request.currency, "Currency");
