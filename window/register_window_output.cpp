@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The register window's ways out: saving the register, exports and printing.
+#include "window/register_window.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSpinBox>
-#include <QTableView>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
+#include <QTableView>
 
 #include <algorithm>
 #include <exception>
@@ -22,11 +25,9 @@
 #include "window/file_exports.h"
 #include "window/form1_texts.h"
 #include "window/register_texts.h"
-#include "window/register_window.h"
 #include "window/schedule_list_view.h"
 #include "writers/row_writers.h"
 
-// The register window's ways out: saving the register, exports and printing.
 namespace depreciation {
 
 bool RegisterWindow::SaveTo(const QString& path) {
