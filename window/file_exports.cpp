@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/file_exports.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "io/file_descriptor.h"
 #include "io/io_errors.h"
 #include "register/fiscal_year.h"
 #include "register/journal_run.h"
@@ -31,21 +29,24 @@ JournalFormat JournalFormatOfFileName(const QString& path) {
   return JournalFormat::Ledger;
 }
 
+namespace {
+
+// What the window writes beside a file while it is exported or saved: a short temporary name
+// where the file system has no nameless files, and never an incomplete file.
+ReplacementNames ExportNames() { return {".export-XXXXXX", "", "", 0, nullptr, true, "file"}; }
+
+}  // namespace
+
 void ExportFile(const std::string& path, OutputFormat format, int inputDescriptor,
                 const std::function<void(const Output& out, const ReplacedFile* workbook)>& write) {
-  ReplacedFile file(path, path, inputDescriptor);
+  ReplacedFile file(path, path, inputDescriptor, ExportNames());
   if (format == OutputFormat::Workbook) {
     const MemoryOutput none;
     write(none, &file);
   } else {
-    const FileDescriptor descriptor(
-        open(file.TemporaryPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (descriptor.Get() < 0) {
-      throw OutputError("cannot write " + path + ": " + std::strerror(errno));
-    }
-    const OutputFile out(descriptor.Get(), path);
+    const OutputFile out(file.Descriptor(), path);
     write(out, nullptr);
-    if (fsync(descriptor.Get()) != 0 && errno != EINVAL) {
+    if (fsync(file.Descriptor()) != 0 && errno != EINVAL) {
       throw OutputError("cannot write " + path + ": " + std::strerror(errno));
     }
   }

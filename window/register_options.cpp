@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "schedule/calculation_rules.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
 
@@ -33,10 +34,17 @@ std::optional<RegisterOptions> ReadRegisterOptions(const std::vector<std::string
                                   " is not an option: --year-end, --first-year or --year");
     }
     if (!value) throw std::invalid_argument(std::string(name) + ": the value is missing");
-    if (name == "--year-end") {
-      options.rules.yearEnd = ReadYearEnd(*value);
-    } else if (name == "--first-year") {
-      options.rules.firstYear = ReadFirstYearConvention(*value);
+    if (name == "--year-end" || name == "--first-year") {
+      // A rule's text that does not convert is a wrong argument here, as any other.
+      try {
+        if (name == "--year-end") {
+          options.rules.yearEnd = ReadYearEnd(*value);
+        } else {
+          options.rules.firstYear = ReadFirstYearConvention(*value);
+        }
+      } catch (const RuleTextError& error) {
+        throw std::invalid_argument(error.what());
+      }
     } else {
       int year = 0;
       const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), year);
