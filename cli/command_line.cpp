@@ -7,8 +7,10 @@
 
 #include "csv/csv_dialect.h"
 #include "io/io_errors.h"
+#include "register/register_columns.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
+#include "schedule/exact_decimal.h"
 #include "schedule/int16_conversions.h"
 
 namespace depreciation {
@@ -73,6 +75,9 @@ struct OptionValues {
   std::optional<std::string> currency;
   std::optional<std::string> expenseAccount;
   std::optional<std::string> accumulatedAccount;
+  std::optional<std::string> assetAccount;
+  std::optional<std::string> proceedsAccount;
+  std::optional<std::string> gainLossAccount;
 };
 
 std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name, Form form) {
@@ -81,10 +86,10 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
   if (name == "--output" && form != Form::Journal) return &values.output;
   if (name == "--year-end") return &values.yearEnd;
   if (name == "--first-year") return &values.firstYear;
+  if (name == "--life") return &values.life;
   if (form == Form::Schedule) {
     if (name == "--date") return &values.date;
     if (name == "--value") return &values.value;
-    if (name == "--life") return &values.life;
     if (name == "--residual") return &values.residual;
     if (name == "--disposal") return &values.disposal;
     return nullptr;
@@ -98,7 +103,29 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
   if (name == "--currency") return &values.currency;
   if (name == "--expense-account") return &values.expenseAccount;
   if (name == "--accumulated-account") return &values.accumulatedAccount;
+  if (name == "--asset-account") return &values.assetAccount;
+  if (name == "--proceeds-account") return &values.proceedsAccount;
+  if (name == "--gain-loss-account") return &values.gainLossAccount;
   return nullptr;
+}
+
+// A register's --life: whole years, at least 1, or "none" for assets never depreciated.
+std::string RegisterLife(const std::string& text) {
+  if (IsNeverDepreciated(text)) return text;
+  try {
+    const ExactDecimal life = ReadDecimal(text, "--life");
+    if (life.IsZero()) {
+      Refuse("--life: " + Quoted(text) +
+             ": a life of 0 years cannot be depreciated; --life none is for assets never "
+             "depreciated");
+    }
+    if (life.negative || !life.IsWhole()) {
+      Refuse("--life: " + Quoted(text) + " is not a life time; it is a whole number of years");
+    }
+  } catch (const ConversionError& error) {
+    Refuse(error.what());
+  }
+  return text;
 }
 
 // The journal's format, currency and accounts, each checked against what the format carries.
@@ -106,20 +133,27 @@ void ReadJournalOptions(const OptionValues& values, CommandLine& line) {
   if (values.format) line.journalFormat = ReadJournalFormat(*values.format);
   if (values.currency) line.currency = *values.currency;
   if (values.currency && values.currency->empty()) Refuse("--currency: the code is empty");
-  for (const auto& [account, name] :
-       {std::pair{&values.expenseAccount, "--expense-account"},
-        std::pair{&values.accumulatedAccount, "--accumulated-account"}}) {
-    if (*account && (*account)->empty()) Refuse(std::string(name) + ": the account is empty");
+  const std::array<std::pair<const std::optional<std::string>*, std::string*>, 5> options{{
+      {&values.expenseAccount, &line.accounts.expense},
+      {&values.accumulatedAccount, &line.accounts.accumulated},
+      {&values.assetAccount, &line.disposalAccounts.asset},
+      {&values.proceedsAccount, &line.disposalAccounts.proceeds},
+      {&values.gainLossAccount, &line.disposalAccounts.gainLoss},
+  }};
+  constexpr std::array<std::string_view, 5> kNames{"--expense-account", "--accumulated-account",
+                                                   "--asset-account", "--proceeds-account",
+                                                   "--gain-loss-account"};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (*options[i].first && (*options[i].first)->empty()) {
+      Refuse(std::string(kNames[i]) + ": the account is empty");
+    }
   }
   try {
     const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
-    if (values.expenseAccount) {
-      writer->CheckAccount(*values.expenseAccount, "--expense-account");
-      line.accounts.expense = *values.expenseAccount;
-    }
-    if (values.accumulatedAccount) {
-      writer->CheckAccount(*values.accumulatedAccount, "--accumulated-account");
-      line.accounts.accumulated = *values.accumulatedAccount;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (!*options[i].first) continue;
+      writer->CheckAccount(**options[i].first, kNames[i]);
+      *options[i].second = **options[i].first;
     }
     if (line.year && *line.year < writer->EarliestYear()) {
       Refuse("--year: " + DecimalText(*line.year) + " is before " +
@@ -202,6 +236,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
       }
       line.jobs = *jobs;
     }
+    if (values.life) line.registerLife = RegisterLife(*values.life);
     if (values.separator) {
       line.separator = SeparatorNamed(*values.separator);
       if (!line.separator) {

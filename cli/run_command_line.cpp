@@ -116,6 +116,7 @@ RegisterSettings SettingsOf(const CommandLine& line) {
   settings.reading.parsers = settings.jobs;
   settings.reading.separator = line.separator;
   settings.reading.dialect.decimalComma = line.decimalComma;
+  settings.reading.columns.life = line.registerLife;
   return settings;
 }
 
@@ -193,8 +194,8 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
   RegisterInput input(line, streams, settings);
-  const RegisterSummary summary =
-      RunJournal(input.source, settings, year, *writer, line.accounts, streams.out, streams.errors);
+  const RegisterSummary summary = RunJournal(input.source, settings, year, *writer, line.accounts,
+                                             line.disposalAccounts, streams.out, streams.errors);
   return StatusOf(summary, streams, input);
 }
 

@@ -20,13 +20,6 @@ struct MovementSums final : BatchSums {
   MovementGroups groups;
 };
 
-// The asset's disposal date, read as the calculation read it (its schedule is worked out).
-std::optional<Date> DisposalOf(const AssetRecord& asset) {
-  const std::string_view text = TrimBlanks(asset.disposalDate);
-  if (text.empty()) return std::nullopt;
-  return DateValue(text, kDisposalDateField);
-}
-
 class MovementReportJob final : public AssetJob {
  public:
   MovementReportJob(const RegisterSettings& settings, const FiscalYear& year)
@@ -35,6 +28,8 @@ class MovementReportJob final : public AssetJob {
   void Begin(const RegisterRecords& records) override {
     firstHeading_ = settings_.reading.columns.groupHeading ? records.Columns().GroupHeading()
                                                            : std::string(kReportColumnWithoutGroup);
+    columnCount_ =
+        records.Columns().HasProceeds() ? kMovementColumnCount : kMovementColumnsWithoutProceeds;
   }
 
   void WorkOut(const std::vector<AssetRecord>& assets, const BatchSettings& batch, MemoryList& list,
@@ -42,12 +37,11 @@ class MovementReportJob final : public AssetJob {
     auto sums = std::make_unique<MovementSums>();
     CalculationRules rules = BatchRules(batch);
     for (const AssetRecord& asset : assets) {
-      if (!WorkOutAsset(asset, batch, rules, list, result)) {
+      AssetFacts facts;
+      if (!WorkOutAsset(asset, batch, rules, list, result, &facts)) {
         sums->groups.Include(asset.group);
       } else {
-        const AssetHolding holding{DateValue(asset.purchaseDate, kPurchaseDateField),
-                                   list.Figures(1).broughtForward, DisposalOf(asset)};
-        sums->groups.Add(asset.group, AssetMovement(list, holding, year_));
+        sums->groups.Add(asset.group, AssetMovement(list, HoldingOf(facts), year_));
       }
       // Only failures' messages are handed on before the end.
       if (result.bytes >= kPartBytes) {
@@ -68,10 +62,10 @@ class MovementReportJob final : public AssetJob {
 
   // The report's columns: the group's heading, then the movement's figures.
   std::vector<Column> Columns() const {
-    std::vector<Column> columns(1 + kMovementColumnCount);
+    std::vector<Column> columns(1 + columnCount_);
     columns[0] = {firstHeading_, CellKind::Text, true};
-    std::transform(kMovementHeadings.begin(), kMovementHeadings.end(), columns.begin() + 1,
-                   [](std::string_view heading) {
+    std::transform(kMovementHeadings.begin(), kMovementHeadings.begin() + columnCount_,
+                   columns.begin() + 1, [](std::string_view heading) {
                      return Column{heading, CellKind::Amount, false};
                    });
     return columns;
@@ -81,10 +75,11 @@ class MovementReportJob final : public AssetJob {
   RowBatch Rows() const {
     std::vector<MovementRow> rows = groups_.Rows(kReportTotalRow);
     if (!settings_.reading.columns.groupHeading) rows.erase(rows.begin(), rows.end() - 1);
-    RowBatch batch(1 + kMovementColumnCount);
+    RowBatch batch(1 + columnCount_);
     for (const MovementRow& row : rows) {
       batch.Add(row.group);
-      for (const Amount figure : row.movement.Figures()) {
+      for (std::size_t column = 0; column < columnCount_; ++column) {
+        const Amount figure = row.movement.Figures()[column];
         batch.Add(FormatAmount(figure), figure.Cents());
       }
     }
@@ -95,6 +90,7 @@ class MovementReportJob final : public AssetJob {
   const RegisterSettings& settings_;
   const FiscalYear& year_;
   std::string firstHeading_;
+  std::size_t columnCount_ = kMovementColumnsWithoutProceeds;
   MovementGroups groups_;
 };
 

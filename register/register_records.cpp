@@ -51,7 +51,6 @@ class CsvRecords final : public RegisterRecords {
     return true;
   }
   const std::string& Place() const override { return place_; }
-  const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
   const RegisterColumns& Columns() const override { return columns_; }
 
  private:
@@ -79,7 +78,6 @@ class SheetRecords final : public RegisterRecords {
     return true;
   }
   const std::string& Place() const override { return place_; }
-  const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
   const RegisterColumns& Columns() const override { return columns_; }
 
  private:
@@ -156,7 +154,6 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     explicit Opened(ByteSource& source) : ahead(source) {}
     bool Next(AssetRecord& asset) override { return records->Next(asset); }
     const std::string& Place() const override { return records->Place(); }
-    const std::optional<std::string>& Warning() const override { return records->Warning(); }
     const RegisterColumns& Columns() const override { return records->Columns(); }
     LookaheadSource ahead;
     std::unique_ptr<RegisterRecords> records;

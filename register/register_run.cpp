@@ -357,7 +357,7 @@ RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, A
   const auto records = OpenRegisterRecords(input, reading);
   BatchSettings batch = settings.batch;
   batch.fileName = records->Place();
-  if (records->Warning()) errors.Write(settings.batch.messagePrefix + *records->Warning() + "\n");
+  batch.fieldHeadings = records->Columns().FieldHeadings();
   job.Begin(*records);
   Pipeline pipeline(*records, batch, settings, job, errors);
   return pipeline.Run();

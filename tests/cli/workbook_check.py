@@ -186,7 +186,7 @@ with tempfile.TemporaryDirectory() as folder:
            f"ruled register: {from_book.stdout!r} against {from_csv.stdout!r}")
     expect(from_book.returncode == 1 and from_book.stderr ==
            (f"depreciation-schedule: {ruled_path}:Assets:5: asset \"Bad\": conversion error: "
-            "Residual: cell E5 holds #DIV/0!, not a number\n"
+            "residual: cell E5 holds #DIV/0!, not a number\n"
             "depreciation-schedule: 1 of 5 assets failed\n").encode(),
            f"ruled register: {from_book.returncode} {from_book.stderr!r}")
     os.remove(ruled_path)

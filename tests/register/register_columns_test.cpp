@@ -78,7 +78,7 @@ TEST(RegisterColumns, SheetCellsAsAssetTexts) {
        "",
        "",
        "",
-       "LifeTime(Year): cell E9 holds #REF!, not a number"},
+       "Life: cell E9 holds #REF!, not a number"},
       {"a text that is no decimal-comma number",
        true,
        {{Kind::Date, "15/03/2003"}, {Kind::Text, "1,234.56"}, {Kind::Number, "5"}},
@@ -112,7 +112,7 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   headings.fields = {"Asset", " CATEGORY ",      "Purchase Date",
                      "Value", "expense account", "Accumulated Account"};
   headings.line = 1;
-  const RegisterColumns columns(headings, "f", {}, {"category", true});
+  const RegisterColumns columns(headings, "f", {}, {"category", true, "5"});
   EXPECT_EQ(columns.GroupHeading(), "CATEGORY");
   CsvRecord record;
   record.fields = {"Car", "Vehicles", "15/03/2003", "10000", "Expenses:Cars", ""};
@@ -129,7 +129,7 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   EXPECT_EQ(asset.group, "Vans");
 
   // Without being asked for, the columns are ignored, as other columns are.
-  const RegisterColumns plain(headings, "f");
+  const RegisterColumns plain(headings, "f", {}, {std::nullopt, false, "5"});
   record.fields = {"Car", "Vehicles", "15/03/2003", "10000", "Expenses:Cars", ""};
   AssetRecord other;
   plain.Extract(record, other);
@@ -163,7 +163,7 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   for (const auto& c : refused) {
     headings.fields = c.fields;
     try {
-      const RegisterColumns wrong(headings, "f", {}, {c.groupHeading, c.accounts});
+      const RegisterColumns wrong(headings, "f", {}, {c.groupHeading, c.accounts, std::nullopt});
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const UsageError& error) {
       EXPECT_EQ(error.what(), c.message) << c.what;
