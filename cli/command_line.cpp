@@ -194,8 +194,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
-      if ((readsRegister && name == "--decimal-comma") || (explains && name == "--explain")) {
-        bool& flag = name == "--explain" ? line.explain : line.decimalComma;
+      if ((readsRegister && name == "--decimal-comma") || (explains && name == "--explain") ||
+          (form == Form::Report && name == "--detail")) {
+        bool& flag = name == "--explain"  ? line.explain
+                     : name == "--detail" ? line.detail
+                                          : line.decimalComma;
         if (equals != std::string_view::npos) Refuse(std::string(name) + " takes no value");
         if (flag) Refuse(std::string(name) + " is given twice");
         flag = true;

@@ -34,6 +34,7 @@ struct CommandLine {
   std::optional<std::string> registerLife;
   // The year-end report and journal (--year is required for them)
   std::optional<std::string> groupBy;  // a heading of the register
+  bool detail = false;                 // the report's row of each asset besides the groups'
   JournalFormat journalFormat = JournalFormat::Csv;
   std::string currency;  // empty: none
   JournalAccounts accounts;

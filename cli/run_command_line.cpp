@@ -182,8 +182,9 @@ int RunReportCommand(const CommandLine& line, const Streams& streams) {
   settings.reading.columns.groupHeading = line.groupBy;
   const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   RegisterInput input(line, streams, settings);
-  const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
-                                                    streams.out, input.Workbook(), streams.errors);
+  const RegisterSummary summary =
+      RunMovementReport(input.source, settings, year, line.format, streams.out, input.Workbook(),
+                        streams.errors, line.detail);
   return StatusOf(summary, streams, input);
 }
 
