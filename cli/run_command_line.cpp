@@ -82,7 +82,7 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
   try {
     WriteSchedule(list,
                   *MakeRowWriter(line.format, columns, streams.out, workbook ? &*workbook : nullptr,
-                                 RowFlow::Whole),
+                                 RowFlow::Whole, kSchedulePageHeader),
                   line.explain);
   } catch (const OutputError&) {
     if (failure) Report(streams.errors, *failure);  // both failures are told
@@ -172,7 +172,8 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams) {
   RegisterInput input(line, streams, settings);
   const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
   const auto writer =
-      MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed);
+      MakeRowWriter(line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed,
+                    std::string(kSchedulePageHeader) + ", " + settings.batch.fileName);
   const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
   return StatusOf(summary, streams, input);
 }

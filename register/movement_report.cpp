@@ -13,6 +13,7 @@
 #include "rows/row_writer.h"
 #include "schedule/errors.h"
 #include "schedule/field_names.h"
+#include "schedule/int16_conversions.h"
 #include "schedule/text_scan.h"
 #include "writers/row_writers.h"
 
@@ -99,6 +100,7 @@ class MovementReportJob final : public AssetJob {
     if (!grouped) rows.erase(rows.begin(), rows.end() - 1);
     RowBatch batch(NameColumns() + columnCount_);
     const auto add = [&](std::string_view first, std::string_view asset, const Movement& figures) {
+      if (&figures == &rows.back().movement) batch.MarkTotal();
       batch.Add(first);
       if (detail_) batch.Add(asset);
       for (std::size_t column = 0; column < columnCount_; ++column) {
@@ -148,7 +150,10 @@ RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& set
   RegisterSummary summary = RunAssets(input, settings, job, errors);
   const RowBatch rows = job.Rows();
   const std::vector<Column> columns = job.Columns();
-  const auto writer = MakeRowWriter(format, columns, out, workbookFile, RowFlow::Whole);
+  const std::string pageHeader = "Movement report, fiscal year " + DecimalText(year.label) +
+                                 ", year end " + YearEndText(settings.batch.rules.yearEnd) + ", " +
+                                 settings.batch.fileName;
+  const auto writer = MakeRowWriter(format, columns, out, workbookFile, RowFlow::Whole, pageHeader);
   if (writer->RefusesSomeCells()) {
     for (std::size_t row = 0; row < rows.Rows(); ++row) {
       const RowView cells = rows.Row(row);

@@ -211,6 +211,7 @@ void YearTotals::AddRow(RowBatch& rows, bool withWorking) const {
     const Amount figure = Amount::FromCents(static_cast<std::int64_t>(sum));
     rows.Add(FormatAmount(figure), figure.Cents());
   };
+  rows.MarkTotal();
   rows.Add("Total");
   rows.Add("");
   amount(broughtForward);

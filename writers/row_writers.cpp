@@ -9,12 +9,13 @@ namespace depreciation {
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
                                          const Output& out, const ReplacedFile* workbookFile,
-                                         RowFlow flow) {
+                                         RowFlow flow, std::string_view pageHeader) {
   switch (format) {
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(columns, out);
     case OutputFormat::Workbook:
-      return std::make_unique<WorkbookWriter>(columns, *workbookFile);
+      return std::make_unique<WorkbookWriter>(columns, *workbookFile, kSheetRows,
+                                              std::string(pageHeader));
     case OutputFormat::Table:
       break;
   }

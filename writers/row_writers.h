@@ -18,9 +18,9 @@ namespace depreciation {
 enum class RowFlow { Streamed, Whole };
 
 // The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook into
-// `workbookFile`'s temporary file.
+// `workbookFile`'s temporary file, `pageHeader` at the top of each printed page.
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
                                          const Output& out, const ReplacedFile* workbookFile,
-                                         RowFlow flow);
+                                         RowFlow flow, std::string_view pageHeader = {});
 
 }  // namespace depreciation
