@@ -91,7 +91,8 @@ class JournalJob final : public AssetJob {
     const Amount charge = ChargeOf(list);
     if (facts.disposal && year_.Holds(*facts.disposal)) {
       DisposalEntries(asset, batch, list, facts, charge,
-                      grouped_ ? sums.disposals : result.encoded.bytes, result);
+                      grouped_ ? sums.disposals : result.encoded.bytes, result,
+                      grouped_ ? &sums.groups : nullptr);
       return;
     }
     // Without a group, only an asset with an entry needs a name and accounts the format takes.
@@ -116,15 +117,21 @@ class JournalJob final : public AssetJob {
 
   // An asset disposed of in the year, in entries of its own on the disposal's date: its charge
   // for the year, then the disposal, into `text`: the part's, or with a group the batch's
-  // disposals'.
+  // disposals', the asset counted in its group (`groups`) with no charge.
   void DisposalEntries(const AssetRecord& asset, const BatchSettings& batch, const MemoryList& list,
                        const AssetFacts& facts, Amount charge, std::string& text,
-                       BatchResult& result) const {
+                       BatchResult& result, JournalGroups* groups) const {
     const std::size_t before = text.size();
     try {
       const JournalAccounts accounts = AccountsOf(asset);
       const DisposalAccounts disposalAccounts = DisposalAccountsOf(asset);
       writer_.CheckName(asset.name, kAssetColumnHeading);
+      // Still one of its group's assets, charging it nothing: the groups keep their order and
+      // their check of the accounts.
+      if (groups != nullptr) {
+        groups->Add(asset.group, accounts, Amount(),
+                    "asset " + Quoted(asset.name) + " (line " + DecimalText(asset.line) + ")");
+      }
       const Movement movement = AssetMovement(list, HoldingOf(facts), year_);
       std::string entries;
       if (auto entry = DepreciationEntry(year_, asset.name, accounts, charge)) {
