@@ -290,17 +290,20 @@ std::string_view HelpText() {
                              [--residual AMOUNT] [--disposal DATE] [RULES]
                              [--explain] [--format table|csv|xlsx]
                              [--output FILE]
-   or: depreciation-schedule register FILE [--year YYYY] [--jobs N]
-                             [--separator ,|;|tab] [--decimal-comma] [RULES]
-                             [--explain] [--format table|csv|xlsx]
+   or: depreciation-schedule register FILE [--year YYYY] [--life YEARS]
+                             [--jobs N] [--separator ,|;|tab] [--decimal-comma]
+                             [RULES] [--explain] [--format table|csv|xlsx]
                              [--output FILE]
    or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [RULES] [--format table|csv|xlsx]
-                             [--output FILE]
+                             [--detail] [--life YEARS] [--jobs N] [RULES]
+                             [--format table|csv|xlsx] [--output FILE]
    or: depreciation-schedule journal FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [RULES] [--format csv|ledger|beancount]
-                             [--currency CODE] [--expense-account NAME]
+                             [--life YEARS] [--jobs N] [RULES]
+                             [--format csv|ledger|beancount] [--currency CODE]
+                             [--expense-account NAME]
                              [--accumulated-account NAME]
+                             [--asset-account NAME] [--proceeds-account NAME]
+                             [--gain-loss-account NAME]
 RULES: [--year-end DD/MM] [--first-year days|months|half|full]
 
 Draws up straight-line depreciation schedules, worked out as the window's
@@ -319,11 +322,16 @@ A register of assets, each worked out as one asset is:
   FILE              CSV (- for standard input): assets.csv; or an xlsx or
                     OpenDocument workbook, whose first sheet is read:
                     assets.xlsx, assets.ods. The first line or row that is not
-                    empty has the headings Asset, Purchase Date, Value and
-                    optionally Life (or LifeTime(Year)), Residual and Disposal
-                    Date, in any order and case; other columns are ignored.
-                    The output has an Asset column first. Dates may also be
-                    written YYYY-MM-DD: 2003-03-15.
+                    empty has the headings Asset, Purchase Date, Value, Life
+                    (or LifeTime(Year), Life (years), Useful Life, Useful Life
+                    (years)) and optionally Residual, Disposal Date, In Service,
+                    Opening Year, Opening Accumulated and Proceeds, in any
+                    order and case; other columns are ignored. A Life of none
+                    is an asset never depreciated (land). The output has an
+                    Asset column first. Dates may also be written YYYY-MM-DD.
+  --life YEARS      the life of every asset whose Life cell is empty, and of
+                    every asset without a Life column (which without it is a
+                    usage error); whole years, or none
   --year YYYY       only that year's row of each asset, then a Total row
   --jobs N          worker threads (default: one per core)
   --separator SEP   CSV fields separated by , or ; or tab (default: whichever
@@ -340,9 +348,14 @@ and --decimal-comma as for a register):
                     per asset with a charge
   report            Cost B/F, Additions, Disposals, Cost C/F, Depreciation
                     B/F, Charge, On Disposals, Depreciation C/F, NBV B/F and
-                    NBV C/F, then a Total row
+                    NBV C/F (and Proceeds and Gain/Loss with a Proceeds
+                    column), then a Total row
+  --detail          the report's row of each asset too, in a column Asset
   journal           entries dated the year's last day: debit the expense
-                    account, credit the accumulated-depreciation account
+                    account, credit the accumulated-depreciation account; an
+                    asset disposed of in the year: its charge on the disposal
+                    date, then "Disposal of NAME" removing its cost and
+                    depreciation, booking its proceeds and gain or loss
   --format csv      Date,Description,Account,Debit,Credit (the default)
   --format ledger   a journal that ledger and hledger read
   --format beancount  a beancount journal (needs --currency; open the
@@ -350,8 +363,11 @@ and --decimal-comma as for a register):
   --currency CODE   the commodity on every amount: EUR
   --expense-account NAME      default Expenses:Depreciation
   --accumulated-account NAME  default Assets:Accumulated-Depreciation
-                    (a register's Expense Account and Accumulated Account
-                    columns take precedence)
+  --asset-account NAME        default Assets:Fixed-Assets
+  --proceeds-account NAME     default Assets:Disposal-Proceeds
+  --gain-loss-account NAME    default Income:Disposal-Gain-Loss
+                    (a register's Expense Account, Accumulated Account, Asset
+                    Account and Proceeds Account columns take precedence)
   For example:
     depreciation-schedule report assets.csv --year 2024 --group-by Category
     depreciation-schedule journal assets.csv --year 2024 --format ledger
@@ -369,7 +385,8 @@ Output:
   --format table    aligned columns (the default)
   --format csv      RFC 4180 quoting, LF line ends, a heading line first
   --format xlsx     a workbook with amounts as numbers; needs --output FILE,
-                    which only a complete run replaces
+                    which only a complete run replaces; it prints landscape,
+                    one page wide, the headings on every page
   --explain         a last column Working: how each Depreciation was reached,
                     as 2,000.00 × 292 / 365 = 1,600.00
   -h, --help        this help
