@@ -4,13 +4,19 @@
 // a gain or a loss; the life column never guessed; each fault of each new column.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "csv/csv_reader.h"
+#include "io/byte_source.h"
 #include "program_run.h"
+#include "schedule/amount.h"
 
 namespace {
 
+using depreciation::Amount;
 using depreciation::testing::ProgramRun;
 using depreciation::testing::RunProgram;
 
@@ -342,6 +348,106 @@ TEST(LifecycleProgram, InServiceUnderEachConvention) {
       "Asset,Purchase Date,Value,Life,In Service\nMachine,15/03/2024,12000,4,15/04/2024\n");
   EXPECT_EQ(report.out.substr(report.out.find('\n') + 1),
             "Total,.00,\"12,000.00\",.00,\"12,000.00\",.00,.00,.00,.00,.00,\"12,000.00\"\n");
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  depreciation::TextByteSource source(text);
+  depreciation::CsvReader reader(source);
+  std::vector<std::vector<std::string>> rows;
+  depreciation::CsvRecord record;
+  while (reader.Next(record)) rows.push_back(record.fields);
+  return rows;
+}
+
+// A register of every new column at random: land, assets in service after their purchase,
+// assets taken on to 2016 at the latest, disposals with proceeds of either sign.
+std::string RandomLifecycleRegister(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto pick = [&](int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(random);
+  };
+  const std::vector<std::string> categories = {"Plant", "Land", "", "Office, shared"};
+  std::string file =
+      "Asset,Purchase Date,Value,Life,Residual,Disposal Date,In Service,Opening Year,"
+      "Opening Accumulated,Proceeds,Category\n";
+  for (int i = 0; i < count; ++i) {
+    const int year = pick(1995, 2014);
+    const long cents = static_cast<long>(pick(-1'000'000, 100'000'000));
+    const std::string value = std::to_string(cents / 100) + "." +
+                              std::to_string(std::abs(cents % 100) / 10) +
+                              std::to_string(std::abs(cents % 10));
+    const std::string sign = cents < 0 && cents > -100 ? "-" : "";
+    const bool land = pick(0, 9) == 0;
+    std::string residual;
+    std::string inService;
+    std::string openingYear;
+    std::string opening;
+    int after = year + 1;
+    if (!land) {
+      if (pick(0, 3) == 0) residual = std::to_string(cents / 100 / 10);
+      if (pick(0, 3) == 0) inService = "31/12/" + std::to_string(year);
+      if (pick(0, 3) == 0) {
+        const int label = std::min(2016, year + 1 + pick(0, 6));  // after a 30/06 year end too
+        openingYear = std::to_string(label);
+        opening = std::to_string((cents / 100 - cents / 100 / 10) / pick(2, 5));
+        after = label + 1;
+        if (residual.empty()) residual = std::to_string(cents / 100 / 10);
+      }
+    }
+    std::string disposal;
+    std::string proceeds;
+    if (pick(0, 2) == 0) {
+      disposal = std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1, 12)) + "/" +
+                 std::to_string(pick(after, after + 12));
+      if (pick(0, 4) != 0) proceeds = std::to_string(pick(-5000, 900'000)) + ".5";
+    }
+    file += "Asset " + std::to_string(i) + ",01/" + std::to_string(pick(1, 12)) + "/" +
+            std::to_string(year) + "," + sign + value + "," +
+            (land ? "none" : std::to_string(pick(1, 20))) + "," + residual + "," + disposal + "," +
+            inService + "," + openingYear + "," + opening + "," + proceeds + ",\"" +
+            categories[static_cast<std::size_t>(pick(0, 3))] + "\"\n";
+  }
+  return file;
+}
+
+// The report's identities hold with every new column, per group and in the Total, and each
+// year's carried-forward figures are the next year's brought-forward ones.
+TEST(LifecycleProgram, ReportIdentitiesOnRandomRegisters) {
+  for (const unsigned seed : {25u, 2025u}) {
+    const std::string file = RandomLifecycleRegister(3000, seed);
+    std::map<std::string, std::vector<Amount>> carried;  // group: Cost C/F, Depreciation C/F
+    for (int year = 2017; year <= 2040; year += 3) {
+      for (const int y : {year, year + 1}) {
+        const ProgramRun report =
+            RunProgram({"report", "-", "--year", std::to_string(y), "--format", "csv", "--group-by",
+                        "Category", "--jobs", "4", "--year-end", "30/06"},
+                       file);
+        ASSERT_EQ(report.status, 0) << report.err.substr(0, 500);
+        const auto table = CsvRows(report.out);
+        ASSERT_EQ(table[0].size(), 13u);
+        EXPECT_EQ(table[0][11], "Proceeds");
+        EXPECT_EQ(table[0][12], "Gain/Loss");
+        for (std::size_t r = 1; r < table.size(); ++r) {
+          std::vector<Amount> f;
+          for (std::size_t c = 1; c < table[r].size(); ++c) {
+            f.push_back(depreciation::ReadAmount(table[r][c], "test"));
+          }
+          const std::string what = table[r][0] + " in " + std::to_string(y);
+          EXPECT_EQ(f[3], f[0] + f[1] - f[2]) << what;
+          EXPECT_EQ(f[7], f[4] + f[5] - f[6]) << what;
+          EXPECT_EQ(f[8], f[0] - f[4]) << what;
+          EXPECT_EQ(f[9], f[3] - f[7]) << what;
+          EXPECT_EQ(f[11], f[10] - (f[2] - f[6])) << what;
+          if (y == year + 1) {
+            EXPECT_EQ(f[0], carried[table[r][0]][0]) << what;
+            EXPECT_EQ(f[4], carried[table[r][0]][1]) << what;
+          } else {
+            carried[table[r][0]] = {f[3], f[7]};
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
