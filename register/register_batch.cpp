@@ -165,6 +165,7 @@ std::optional<Amount> ProceedsOf(const AssetRecord& asset) {
 std::size_t MostRows(const AssetRecord& asset) {
   constexpr std::size_t kLongest = kLastYear - kFirstYear + 1;
   const std::string_view life = TrimBlanks(asset.lifeTime);
+  if (IsNeverDepreciated(life)) return 0;
   std::size_t years = 0;
   if (life.empty() || life.size() > 4) return kLongest;
   for (const char c : life) {

@@ -106,7 +106,7 @@ inline constexpr std::size_t kPartBytes = std::size_t{256} * 1024;
 inline constexpr std::size_t kRowBytes = 400;
 
 // At most how many rows `asset` can have: its life in years plus one where the life is plain
-// digits, else the longest schedule there is.
+// digits, none for a life of none, else the longest schedule there is.
 std::size_t MostRows(const AssetRecord& asset);
 
 // Takes the encoded rows and messages of `result` so far (and leaves them empty).
