@@ -171,4 +171,29 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   }
 }
 
+// Messages name the columns as the file heads them, never a heading inside the text at fault.
+TEST(RegisterColumns, MessagesNameTheFilesHeadings) {
+  const std::vector<FieldHeading> headings = {{"LifeTime(Year)", "Useful Life"}, {"Value", "Cost"}};
+  const struct {
+    const char* message;
+    const char* named;
+  } cases[] = {
+      {"LifeTime(Year): \"\" is not a number", "Useful Life: \"\" is not a number"},
+      {"Value: \"Value\" is not a number", "Cost: \"Value\" is not a number"},
+      {"Value: \"a \\\" Value\" is not a number", "Cost: \"a \\\" Value\" is not a number"},
+      {"Value \"1\" divided by LifeTime(Year) \"0\"", "Cost \"1\" divided by Useful Life \"0\""},
+      {"Values and the value stay", "Values and the value stay"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamedByHeadings(c.message, headings), c.named);
+
+  CsvRecord record;
+  record.fields = {"Asset", "Purchase Date", " VALUE ", "Useful Life", "Proceeds"};
+  record.line = 1;
+  const RegisterColumns columns(record, "f");
+  EXPECT_TRUE(columns.HasProceeds());
+  ASSERT_EQ(columns.FieldHeadings().size(), 2u);
+  EXPECT_EQ(columns.FieldHeadings()[0].heading, "VALUE");
+  EXPECT_EQ(columns.FieldHeadings()[1].heading, "Useful Life");
+}
+
 }  // namespace
