@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "register/output_columns.h"
@@ -139,8 +140,9 @@ void CheckNeverDepreciated(const AssetRecord& asset) {
 void CheckOpeningYear(const AssetRecord& asset, const BatchSettings& settings) {
   const std::string_view text = TrimBlanks(asset.openingYear);
   if (!settings.year || text.empty()) return;
-  int label = 0;
-  for (const char c : text) label = label * 10 + (c - '0');  // checked by the calculation
+  // Plain digits, as the calculation checked.
+  const int label = std::accumulate(text.begin(), text.end(), 0,
+                                    [](int sum, char c) { return sum * 10 + (c - '0'); });
   if (*settings.year <= label) {
     throw ConversionError(std::string(kOpeningYearField) + ": " + Quoted(asset.openingYear) +
                           ": the figures of " + DecimalText(*settings.year) +

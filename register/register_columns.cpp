@@ -176,10 +176,10 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
 }
 
 std::string_view RegisterColumns::HeadingOf(std::string_view field) const {
-  for (const FieldHeading& named : fieldHeadings_) {
-    if (named.field == field) return named.heading;
-  }
-  return field;
+  const auto named =
+      std::find_if(fieldHeadings_.begin(), fieldHeadings_.end(),
+                   [&](const FieldHeading& heading) { return heading.field == field; });
+  return named != fieldHeadings_.end() ? std::string_view(named->heading) : field;
 }
 
 void RegisterColumns::LifeText(std::string& text) const {
@@ -222,17 +222,17 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   }
   asset.purchaseDate = fields[purchaseDate_];
   asset.value = fields[value_];
-  const auto field = [&fields](const std::optional<std::size_t>& column) {
+  const auto fieldAt = [&fields](const std::optional<std::size_t>& column) {
     return column ? fields[*column] : std::string();
   };
-  asset.lifeTime = field(lifeTime_);
+  asset.lifeTime = fieldAt(lifeTime_);
   LifeText(asset.lifeTime);
-  asset.residual = field(residual_);
-  asset.disposalDate = field(disposalDate_);
-  asset.inService = field(inService_);
-  asset.openingYear = field(openingYear_);
-  asset.openingAccumulated = field(openingAccumulated_);
-  asset.proceeds = field(proceeds_);
+  asset.residual = fieldAt(residual_);
+  asset.disposalDate = fieldAt(disposalDate_);
+  asset.inService = fieldAt(inService_);
+  asset.openingYear = fieldAt(openingYear_);
+  asset.openingAccumulated = fieldAt(openingAccumulated_);
+  asset.proceeds = fieldAt(proceeds_);
   if (expenseAccount_) asset.expenseAccount = fields[*expenseAccount_];
   if (accumulatedAccount_) asset.accumulatedAccount = fields[*accumulatedAccount_];
   if (assetAccount_) asset.assetAccount = fields[*assetAccount_];

@@ -203,6 +203,7 @@ std::optional<Date> InServiceDate(const std::string& text, const Date& purchaseD
 // What the earlier books accumulated to the end of fiscal year `label`.
 struct OpeningBalance {
   int label = 0;
+  // cppcheck-suppress unusedStructMember ; the first row brings forward the value less it
   Amount accumulated;
 };
 

@@ -297,7 +297,7 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
   head += kMainNamespace;
   // Printed one page wide, however many pages long.
   head +=
-      "><sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"A1:" + letters_.back();
+      R"(><sheetPr><pageSetUpPr fitToPage="1"/></sheetPr><dimension ref="A1:)" + letters_.back();
   AddNumber(head, sheet.rows);
   head += "\"/><sheetViews><sheetView ";
   if (index == 0) head += "tabSelected=\"1\" ";
@@ -400,7 +400,7 @@ void WorkbookFile::Close() {
     const std::string sheetName = index == 0 ? "Sheet1" : "Schedule " + number;
     sheets +=
         "<sheet name=\"" + sheetName + "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
-    printTitles += "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"" +
+    printTitles += R"(<definedName name="_xlnm.Print_Titles" localSheetId=")" +
                    DecimalText(static_cast<std::int64_t>(index)) + "\">'" + sheetName +
                    "'!$1:$1</definedName>";
     links += "<Relationship Id=\"rId" + number + "\" Type=\"" + std::string(kRelationships) +
