@@ -7,8 +7,10 @@
 
 #include "csv/csv_dialect.h"
 #include "io/io_errors.h"
+#include "register/register_columns.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
+#include "schedule/exact_decimal.h"
 #include "schedule/int16_conversions.h"
 
 namespace depreciation {
@@ -73,6 +75,9 @@ struct OptionValues {
   std::optional<std::string> currency;
   std::optional<std::string> expenseAccount;
   std::optional<std::string> accumulatedAccount;
+  std::optional<std::string> assetAccount;
+  std::optional<std::string> proceedsAccount;
+  std::optional<std::string> gainLossAccount;
 };
 
 std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view name, Form form) {
@@ -80,10 +85,10 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
   if (name == "--output") return &values.output;
   if (name == "--year-end") return &values.yearEnd;
   if (name == "--first-year") return &values.firstYear;
+  if (name == "--life") return &values.life;
   if (form == Form::Schedule) {
     if (name == "--date") return &values.date;
     if (name == "--value") return &values.value;
-    if (name == "--life") return &values.life;
     if (name == "--residual") return &values.residual;
     if (name == "--disposal") return &values.disposal;
     return nullptr;
@@ -97,7 +102,29 @@ std::optional<std::string>* OptionSlot(OptionValues& values, std::string_view na
   if (name == "--currency") return &values.currency;
   if (name == "--expense-account") return &values.expenseAccount;
   if (name == "--accumulated-account") return &values.accumulatedAccount;
+  if (name == "--asset-account") return &values.assetAccount;
+  if (name == "--proceeds-account") return &values.proceedsAccount;
+  if (name == "--gain-loss-account") return &values.gainLossAccount;
   return nullptr;
+}
+
+// A register's --life: whole years, at least 1, or "none" for assets never depreciated.
+std::string RegisterLife(const std::string& text) {
+  if (IsNeverDepreciated(text)) return text;
+  try {
+    const ExactDecimal life = ReadDecimal(text, "--life");
+    if (life.IsZero()) {
+      Refuse("--life: " + Quoted(text) +
+             ": a life of 0 years cannot be depreciated; --life none is for assets never "
+             "depreciated");
+    }
+    if (life.negative || !life.IsWhole()) {
+      Refuse("--life: " + Quoted(text) + " is not a life time; it is a whole number of years");
+    }
+  } catch (const ConversionError& error) {
+    Refuse(error.what());
+  }
+  return text;
 }
 
 // The journal's format, currency and accounts, each checked against what the format carries.
@@ -105,20 +132,27 @@ void ReadJournalOptions(const OptionValues& values, CommandLine& line) {
   if (values.format) line.journalFormat = ReadJournalFormat(*values.format);
   if (values.currency) line.currency = *values.currency;
   if (values.currency && values.currency->empty()) Refuse("--currency: the code is empty");
-  for (const auto& [account, name] :
-       {std::pair{&values.expenseAccount, "--expense-account"},
-        std::pair{&values.accumulatedAccount, "--accumulated-account"}}) {
-    if (*account && (*account)->empty()) Refuse(std::string(name) + ": the account is empty");
+  const std::array<std::pair<const std::optional<std::string>*, std::string*>, 5> options{{
+      {&values.expenseAccount, &line.accounts.expense},
+      {&values.accumulatedAccount, &line.accounts.accumulated},
+      {&values.assetAccount, &line.disposalAccounts.asset},
+      {&values.proceedsAccount, &line.disposalAccounts.proceeds},
+      {&values.gainLossAccount, &line.disposalAccounts.gainLoss},
+  }};
+  constexpr std::array<std::string_view, 5> kNames{"--expense-account", "--accumulated-account",
+                                                   "--asset-account", "--proceeds-account",
+                                                   "--gain-loss-account"};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (*options[i].first && (*options[i].first)->empty()) {
+      Refuse(std::string(kNames[i]) + ": the account is empty");
+    }
   }
   try {
     const auto writer = MakeJournalWriter(line.journalFormat, line.currency, "--currency");
-    if (values.expenseAccount) {
-      writer->CheckAccount(*values.expenseAccount, "--expense-account");
-      line.accounts.expense = *values.expenseAccount;
-    }
-    if (values.accumulatedAccount) {
-      writer->CheckAccount(*values.accumulatedAccount, "--accumulated-account");
-      line.accounts.accumulated = *values.accumulatedAccount;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (!*options[i].first) continue;
+      writer->CheckAccount(**options[i].first, kNames[i]);
+      *options[i].second = **options[i].first;
     }
     if (line.year && *line.year < writer->EarliestYear()) {
       Refuse("--year: " + DecimalText(*line.year) + " is before " +
@@ -159,8 +193,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
-      if ((readsRegister && name == "--decimal-comma") || (explains && name == "--explain")) {
-        bool& flag = name == "--explain" ? line.explain : line.decimalComma;
+      if ((readsRegister && name == "--decimal-comma") || (explains && name == "--explain") ||
+          (form == Form::Report && name == "--detail")) {
+        bool& flag = name == "--explain"  ? line.explain
+                     : name == "--detail" ? line.detail
+                                          : line.decimalComma;
         if (equals != std::string_view::npos) Refuse(std::string(name) + " takes no value");
         if (flag) Refuse(std::string(name) + " is given twice");
         flag = true;
@@ -201,6 +238,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
       }
       line.jobs = *jobs;
     }
+    if (values.life) line.registerLife = RegisterLife(*values.life);
     if (values.separator) {
       line.separator = SeparatorNamed(*values.separator);
       if (!line.separator) {
@@ -255,18 +293,22 @@ std::string_view HelpText() {
                              [--residual AMOUNT] [--disposal DATE] [RULES]
                              [--explain] [--format table|csv|xlsx]
                              [--output FILE]
-   or: depreciation-schedule register FILE [--year YYYY] [--jobs N]
-                             [--separator ,|;|tab] [--decimal-comma] [RULES]
-                             [--explain] [--format table|csv|xlsx]
+   or: depreciation-schedule register FILE [--year YYYY] [--life YEARS]
+                             [--jobs N] [--separator ,|;|tab] [--decimal-comma]
+                             [RULES] [--explain] [--format table|csv|xlsx]
                              [--output FILE]
    or: depreciation-schedule report FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [--separator ,|;|tab] [--decimal-comma]
-                             [RULES] [--format table|csv|xlsx] [--output FILE]
+                             [--detail] [--life YEARS] [--jobs N]
+                             [--separator ,|;|tab] [--decimal-comma] [RULES]
+                             [--format table|csv|xlsx] [--output FILE]
    or: depreciation-schedule journal FILE --year YYYY [--group-by HEADING]
-                             [--jobs N] [--separator ,|;|tab] [--decimal-comma]
-                             [RULES] [--format csv|ledger|beancount]
-                             [--currency CODE] [--expense-account NAME]
-                             [--accumulated-account NAME] [--output FILE]
+                             [--life YEARS] [--jobs N] [--separator ,|;|tab]
+                             [--decimal-comma] [RULES]
+                             [--format csv|ledger|beancount] [--currency CODE]
+                             [--expense-account NAME]
+                             [--accumulated-account NAME]
+                             [--asset-account NAME] [--proceeds-account NAME]
+                             [--gain-loss-account NAME] [--output FILE]
 RULES: [--year-end DD/MM] [--first-year days|months|half|full]
 
 Draws up straight-line depreciation schedules, worked out as the window's
@@ -285,11 +327,16 @@ A register of assets, each worked out as one asset is:
   FILE              CSV (- for standard input): assets.csv; or an xlsx or
                     OpenDocument workbook, whose first sheet is read:
                     assets.xlsx, assets.ods. The first line or row that is not
-                    empty has the headings Asset, Purchase Date, Value and
-                    optionally Life (or LifeTime(Year)), Residual and Disposal
-                    Date, in any order and case; other columns are ignored.
-                    The output has an Asset column first. Dates may also be
-                    written YYYY-MM-DD: 2003-03-15.
+                    empty has the headings Asset, Purchase Date, Value, Life
+                    (or LifeTime(Year), Life (years), Useful Life, Useful Life
+                    (years)) and optionally Residual, Disposal Date, In Service,
+                    Opening Year, Opening Accumulated and Proceeds, in any
+                    order and case; other columns are ignored. A Life of none
+                    is an asset never depreciated (land). The output has an
+                    Asset column first. Dates may also be written YYYY-MM-DD.
+  --life YEARS      the life of every asset whose Life cell is empty, and of
+                    every asset without a Life column (which without it is a
+                    usage error); whole years, or none
   --year YYYY       only that year's row of each asset, then a Total row
   --jobs N          worker threads (default: one per core)
   --separator SEP   CSV fields separated by , or ; or tab (default: whichever
@@ -306,9 +353,14 @@ and --decimal-comma as for a register):
                     per asset with a charge
   report            Cost B/F, Additions, Disposals, Cost C/F, Depreciation
                     B/F, Charge, On Disposals, Depreciation C/F, NBV B/F and
-                    NBV C/F, then a Total row
+                    NBV C/F (and Proceeds and Gain/Loss with a Proceeds
+                    column), then a Total row
+  --detail          the report's row of each asset too, in a column Asset
   journal           entries dated the year's last day: debit the expense
-                    account, credit the accumulated-depreciation account
+                    account, credit the accumulated-depreciation account; an
+                    asset disposed of in the year: its charge on the disposal
+                    date, then "Disposal of NAME" removing its cost and
+                    depreciation, booking its proceeds and gain or loss
   --format csv      Date,Description,Account,Debit,Credit (the default)
   --format ledger   a journal that ledger and hledger read
   --format beancount  a beancount journal (needs --currency; open the
@@ -316,8 +368,11 @@ and --decimal-comma as for a register):
   --currency CODE   the commodity on every amount: EUR
   --expense-account NAME      default Expenses:Depreciation
   --accumulated-account NAME  default Assets:Accumulated-Depreciation
-                    (a register's Expense Account and Accumulated Account
-                    columns take precedence)
+  --asset-account NAME        default Assets:Fixed-Assets
+  --proceeds-account NAME     default Assets:Disposal-Proceeds
+  --gain-loss-account NAME    default Income:Disposal-Gain-Loss
+                    (a register's Expense Account, Accumulated Account, Asset
+                    Account and Proceeds Account columns take precedence)
   --output FILE     the journal into FILE (default: standard output), which
                     only a complete run replaces
   For example:
@@ -337,7 +392,8 @@ Output:
   --format table    aligned columns (the default)
   --format csv      RFC 4180 quoting, LF line ends, a heading line first
   --format xlsx     a workbook with amounts as numbers; needs --output FILE,
-                    which only a complete run replaces
+                    which only a complete run replaces; it prints landscape,
+                    one page wide, the headings on every page
   --explain         a last column Working: how each Depreciation was reached,
                     as 2,000.00 × 292 / 365 = 1,600.00
   -h, --help        this help

@@ -30,11 +30,15 @@ struct CommandLine {
   unsigned jobs = 0;              // 0: one worker per core
   std::optional<char> separator;  // CSV's; none: found from the heading line
   bool decimalComma = false;      // value, life and residual texts with a decimal comma
+  // --life: every asset's life where its Life cell is empty or there is no Life column.
+  std::optional<std::string> registerLife;
   // The year-end report and journal (--year is required for them)
   std::optional<std::string> groupBy;  // a heading of the register
+  bool detail = false;                 // the report's row of each asset besides the groups'
   JournalFormat journalFormat = JournalFormat::Csv;
   std::string currency;  // empty: none
   JournalAccounts accounts;
+  DisposalAccounts disposalAccounts;
   // Both: the year end and first-year convention; for one asset also its residual value and
   // disposal date texts (a register's come from its columns)
   CalculationRules rules;

@@ -96,7 +96,7 @@ int RunSchedule(const CommandLine& line, const Streams& streams) {
   try {
     WriteSchedule(list,
                   *MakeRowWriter(line.format, columns, streams.out, workbook ? &*workbook : nullptr,
-                                 RowFlow::Whole),
+                                 RowFlow::Whole, kSchedulePageHeader),
                   line.explain);
   } catch (const OutputError&) {
     if (failure) Report(streams.errors, *failure);  // both failures are told
@@ -134,6 +134,7 @@ RegisterSettings SettingsOf(const CommandLine& line) {
   settings.reading.parsers = settings.jobs;
   settings.reading.separator = line.separator;
   settings.reading.dialect.decimalComma = line.decimalComma;
+  settings.reading.columns.life = line.registerLife;
   return settings;
 }
 
@@ -194,8 +195,9 @@ int RunRegisterCommand(const CommandLine& line, const Streams& streams, std::siz
   RegisterSettings settings = SettingsOf(line);
   RegisterInput input(line, streams, settings);
   const std::vector<Column> columns = ScheduleOutputColumns(true, line.explain);
-  const auto writer = MakeRowWriter(line.format, columns, streams.out, input.Workbook(),
-                                    RowFlow::Streamed, rowsPerSheet);
+  const auto writer = MakeRowWriter(
+      line.format, columns, streams.out, input.Workbook(), RowFlow::Streamed,
+      std::string(kSchedulePageHeader) + ", " + settings.batch.fileName, rowsPerSheet);
   const RegisterSummary summary = RunRegister(input.source, settings, *writer, streams.errors);
   return StatusOf(summary, line, streams, input);
 }
@@ -205,8 +207,9 @@ int RunReportCommand(const CommandLine& line, const Streams& streams) {
   settings.reading.columns.groupHeading = line.groupBy;
   const FiscalYear year = FiscalYearLabelled(*line.year, line.rules.yearEnd);
   RegisterInput input(line, streams, settings);
-  const RegisterSummary summary = RunMovementReport(input.source, settings, year, line.format,
-                                                    streams.out, input.Workbook(), streams.errors);
+  const RegisterSummary summary =
+      RunMovementReport(input.source, settings, year, line.format, streams.out, input.Workbook(),
+                        streams.errors, line.detail);
   return StatusOf(summary, line, streams, input);
 }
 
@@ -220,7 +223,7 @@ int RunJournalCommand(const CommandLine& line, const Streams& streams) {
   std::optional<OutputFile> file;
   if (input.output) file.emplace(input.output->Descriptor(), input.output->Name());
   const RegisterSummary summary =
-      RunJournal(input.source, settings, year, *writer, line.accounts,
+      RunJournal(input.source, settings, year, *writer, line.accounts, line.disposalAccounts,
                  file ? static_cast<const Output&>(*file) : streams.out, streams.errors);
   return StatusOf(summary, line, streams, input);
 }

@@ -118,15 +118,38 @@ void BeancountJournal::CheckAccount(std::string_view account, std::string_view f
   }
 }
 
-void BeancountJournal::Append(std::string& out, const JournalEntry& entry) const {
-  const std::string amount = PlainAmount(entry.amount);
-  out += IsoDate(entry.date);
+namespace {
+
+// The entry's first line: its date, flag and description, quotes and backslashes escaped.
+void AppendHeading(std::string& out, const Date& date, const std::string& description) {
+  out += IsoDate(date);
   out += " * \"";
-  for (const char c : entry.description) {
+  for (const char c : description) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  out += "\"\n  ";
+  out += '"';
+}
+
+}  // namespace
+
+void BeancountJournal::AppendCompound(std::string& out, const CompoundEntry& entry) const {
+  AppendHeading(out, entry.date, entry.description);
+  for (const JournalPosting& posting : entry.postings) {
+    out += "\n  ";
+    out += posting.account;
+    out += "  ";
+    out += PlainAmount(posting.amount);
+    out += ' ';
+    out += currency_;
+  }
+  out += "\n\n";
+}
+
+void BeancountJournal::Append(std::string& out, const JournalEntry& entry) const {
+  const std::string amount = PlainAmount(entry.amount);
+  AppendHeading(out, entry.date, entry.description);
+  out += "\n  ";
   out += entry.debitAccount;
   out += "  ";
   out += amount;

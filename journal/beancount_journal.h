@@ -23,6 +23,7 @@ class BeancountJournal final : public JournalWriter {
   // holding letters, marks and digits (so "Expenses:Équipement", never "Expenses:équipement").
   void CheckAccount(std::string_view account, std::string_view field) const override;
   void Append(std::string& out, const JournalEntry& entry) const override;
+  void AppendCompound(std::string& out, const CompoundEntry& entry) const override;
 
  private:
   std::string currency_;

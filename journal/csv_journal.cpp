@@ -7,12 +7,12 @@
 namespace depreciation {
 namespace {
 
-void AppendPosting(std::string& out, const std::string& date, const JournalEntry& entry,
+void AppendPosting(std::string& out, const std::string& date, const std::string& description,
                    const std::string& account, const std::string& debit,
                    const std::string& credit) {
   out += date;
   out += ',';
-  AppendCsvField(out, entry.description);
+  AppendCsvField(out, description);
   out += ',';
   AppendCsvField(out, account);
   out += ',';
@@ -34,8 +34,18 @@ void CsvJournal::CheckAccount(std::string_view account, std::string_view field) 
 void CsvJournal::Append(std::string& out, const JournalEntry& entry) const {
   const std::string date = IsoDate(entry.date);
   const std::string amount = PlainAmount(entry.amount);
-  AppendPosting(out, date, entry, entry.debitAccount, amount, "");
-  AppendPosting(out, date, entry, entry.creditAccount, "", amount);
+  AppendPosting(out, date, entry.description, entry.debitAccount, amount, "");
+  AppendPosting(out, date, entry.description, entry.creditAccount, "", amount);
+}
+
+void CsvJournal::AppendCompound(std::string& out, const CompoundEntry& entry) const {
+  const std::string date = IsoDate(entry.date);
+  for (const JournalPosting& posting : entry.postings) {
+    const std::string amount = PlainAmount(Magnitude(posting.amount));
+    const bool debit = !posting.amount.IsNegative();
+    AppendPosting(out, date, entry.description, posting.account, debit ? amount : "",
+                  debit ? "" : amount);
+  }
 }
 
 }  // namespace depreciation

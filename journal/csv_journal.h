@@ -14,6 +14,7 @@ class CsvJournal final : public JournalWriter {
   void CheckName(std::string_view, std::string_view) const override {}
   void CheckAccount(std::string_view account, std::string_view field) const override;
   void Append(std::string& out, const JournalEntry& entry) const override;
+  void AppendCompound(std::string& out, const CompoundEntry& entry) const override;
 };
 
 }  // namespace depreciation

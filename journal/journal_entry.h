@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "schedule/amount.h"
 #include "schedule/calendar_date.h"
@@ -17,6 +18,20 @@ struct JournalEntry {
   std::string debitAccount;
   std::string creditAccount;
   Amount amount;  // greater than zero
+};
+
+// One posting of a compound entry: debited with the amount when it is above zero, credited with
+// its magnitude when below.
+struct JournalPosting {
+  std::string account;
+  Amount amount;  // never zero
+};
+
+// An entry of any number of postings, which balance to the cent: a disposal's.
+struct CompoundEntry {
+  Date date;
+  std::string description;
+  std::vector<JournalPosting> postings;
 };
 
 // YYYY-MM-DD, the year in four digits: 2024-12-31, 0999-03-31.

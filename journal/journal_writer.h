@@ -31,6 +31,8 @@ class JournalWriter {
   // The entry, its name and accounts checked before; a blank line between entries of the
   // plain-text journals.
   virtual void Append(std::string& out, const JournalEntry& entry) const = 0;
+  // The same for an entry of any number of postings, in their order.
+  virtual void AppendCompound(std::string& out, const CompoundEntry& entry) const = 0;
 };
 
 // The writer of `format`, putting `commodity` (empty: none) on every amount. ConversionError,

@@ -100,4 +100,18 @@ void LedgerJournal::Append(std::string& out, const JournalEntry& entry) const {
   out += "\n\n";
 }
 
+void LedgerJournal::AppendCompound(std::string& out, const CompoundEntry& entry) const {
+  out += IsoDate(entry.date);
+  out += ' ';
+  out += entry.description;
+  for (const JournalPosting& posting : entry.postings) {
+    out += "\n    ";
+    out += posting.account;
+    out += "  ";
+    out += PlainAmount(posting.amount);
+    out += amountSuffix_;
+  }
+  out += "\n\n";
+}
+
 }  // namespace depreciation

@@ -29,6 +29,7 @@ class LedgerJournal final : public JournalWriter {
   // ledger reads years from 1400 on.
   int EarliestYear() const override { return 1400; }
   void Append(std::string& out, const JournalEntry& entry) const override;
+  void AppendCompound(std::string& out, const CompoundEntry& entry) const override;
 
  private:
   std::string amountSuffix_;  // " EUR", " \"AB 1\"", or empty

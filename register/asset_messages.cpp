@@ -30,10 +30,14 @@ void QuoteCellText(std::string& message, std::string_view field, const std::stri
 std::string AssetErrorMessage(const AssetRecord& asset, const ScheduleError& error) {
   std::string message = error.what();
   const std::array<std::pair<std::string_view, std::pair<const std::string*, const std::string*>>,
-                   3>
+                   6>
       numbers{{{kValueField, {&asset.value, &asset.cellTexts.value}},
                {kLifeTimeField, {&asset.lifeTime, &asset.cellTexts.lifeTime}},
-               {kResidualField, {&asset.residual, &asset.cellTexts.residual}}}};
+               {kResidualField, {&asset.residual, &asset.cellTexts.residual}},
+               {kOpeningYearField, {&asset.openingYear, &asset.cellTexts.openingYear}},
+               {kOpeningAccumulatedField,
+                {&asset.openingAccumulated, &asset.cellTexts.openingAccumulated}},
+               {kProceedsField, {&asset.proceeds, &asset.cellTexts.proceeds}}}};
   for (const auto& [field, texts] : numbers) {
     const auto& [read, cell] = texts;
     if (!cell->empty()) QuoteCellText(message, field, *read, *cell);

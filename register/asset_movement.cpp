@@ -10,9 +10,9 @@ Movement AssetMovement(const MemoryList& schedule, const AssetHolding& asset,
   const bool disposedDuring = asset.disposal && year.Holds(*asset.disposal);
   const bool heldAtStart = asset.purchase < year.first && !disposedBefore;
 
-  Amount accumulatedBefore;
+  Amount accumulatedBefore = asset.openingAccumulated;
   Amount charge;
-  Amount accumulatedAtLast;
+  Amount accumulatedAtLast = asset.openingAccumulated;
   for (int position = 1; position <= schedule.CompletedCount(); ++position) {
     const RowFigures& row = schedule.Figures(position);
     if (row.year < year.label) accumulatedBefore = row.accumulate;
@@ -35,6 +35,10 @@ Movement AssetMovement(const MemoryList& schedule, const AssetHolding& asset,
       movement[CostBroughtForward] - movement[DepreciationBroughtForward];
   movement[BookValueCarriedForward] =
       movement[CostCarriedForward] - movement[DepreciationCarriedForward];
+  if (disposedDuring) {
+    movement[Proceeds] = asset.proceeds;
+    movement[GainOrLoss] = asset.proceeds - (movement[Disposals] - movement[OnDisposals]);
+  }
   return movement;
 }
 

@@ -28,6 +28,22 @@ std::optional<JournalEntry> DepreciationEntry(const FiscalYear& year, std::strin
                       negative ? accounts.expense : accounts.accumulated, Magnitude(charge)};
 }
 
+std::optional<CompoundEntry> DisposalEntry(std::string_view name, const Disposal& disposal,
+                                           std::string_view accumulatedAccount,
+                                           const DisposalAccounts& accounts) {
+  const Amount gain = disposal.proceeds - (disposal.cost - disposal.accumulated);
+  CompoundEntry entry{disposal.date, "Disposal of " + std::string(name), {}};
+  for (const auto& [account, amount] :
+       {std::pair{std::string_view(accumulatedAccount), disposal.accumulated},
+        std::pair{std::string_view(accounts.proceeds), disposal.proceeds},
+        std::pair{std::string_view(accounts.asset), Amount() - disposal.cost},
+        std::pair{std::string_view(accounts.gainLoss), Amount() - gain}}) {
+    if (amount != Amount()) entry.postings.push_back({std::string(account), amount});
+  }
+  if (entry.postings.empty()) return std::nullopt;
+  return entry;
+}
+
 JournalGroups::Group& JournalGroups::GroupOf(std::string_view name) {
   const auto [found, added] = positions_.try_emplace(std::string(name), groups_.size());
   if (added) groups_.emplace_back().name = name;

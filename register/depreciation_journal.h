@@ -27,6 +27,34 @@ struct JournalAccounts {
   friend bool operator==(const JournalAccounts&, const JournalAccounts&) = default;
 };
 
+inline constexpr std::string_view kDefaultAssetAccount = "Assets:Fixed-Assets";
+inline constexpr std::string_view kDefaultProceedsAccount = "Assets:Disposal-Proceeds";
+inline constexpr std::string_view kDefaultGainLossAccount = "Income:Disposal-Gain-Loss";
+
+// The accounts a disposal is posted to besides the accumulated depreciation's.
+struct DisposalAccounts {
+  std::string asset = std::string(kDefaultAssetAccount);
+  std::string proceeds = std::string(kDefaultProceedsAccount);
+  std::string gainLoss = std::string(kDefaultGainLossAccount);
+};
+
+// What an asset disposed of takes out of the books.
+struct Disposal {
+  Date date;
+  Amount cost;         // the asset's value
+  Amount accumulated;  // its depreciation to the disposal: the report's On Disposals
+  Amount proceeds;
+};
+
+// "Disposal of Car", on the disposal's date: the accumulated-depreciation account debited with
+// the accumulated depreciation, the proceeds account with the proceeds, the asset account
+// credited with the cost and the gain or loss account with the gain (proceeds less the book value
+// at disposal; a loss is debited); postings of zero left out. It balances to the cent. None when
+// every posting is zero.
+std::optional<CompoundEntry> DisposalEntry(std::string_view name, const Disposal& disposal,
+                                           std::string_view accumulatedAccount,
+                                           const DisposalAccounts& accounts);
+
 // "Depreciation 2024: Car".
 std::string DepreciationDescription(const FiscalYear& year, std::string_view name);
 

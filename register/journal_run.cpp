@@ -14,16 +14,19 @@ namespace {
 
 struct JournalSums final : BatchSums {
   JournalGroups groups;
+  std::string disposals;  // the entries of the assets disposed of, written after the groups'
 };
 
 class JournalJob final : public AssetJob {
  public:
   JournalJob(const RegisterSettings& settings, const FiscalYear& year, const JournalWriter& writer,
-             const JournalAccounts& defaults, const Output& out)
+             const JournalAccounts& defaults, const DisposalAccounts& disposalDefaults,
+             const Output& out)
       : grouped_(settings.reading.columns.groupHeading.has_value()),
         year_(year),
         writer_(writer),
         defaults_(defaults),
+        disposalDefaults_(disposalDefaults),
         out_(out) {}
 
   void Begin(const RegisterRecords& records) override {
@@ -56,7 +59,10 @@ class JournalJob final : public AssetJob {
   bool WritesScheduleRows() const override { return false; }
 
   void Take(const YearTotals& /*totals*/, BatchSums* sums) override {
-    if (sums != nullptr) groups_.Merge(static_cast<JournalSums&>(*sums).groups);
+    if (sums == nullptr) return;
+    auto& journal = static_cast<JournalSums&>(*sums);
+    groups_.Merge(journal.groups);
+    disposals_ += journal.disposals;
   }
 
   // With a group, the groups' entries, each group's name checked before any is written.
@@ -70,6 +76,7 @@ class JournalJob final : public AssetJob {
       }
       writer_.Append(text, entry);
     }
+    text += disposals_;
     out_.Write(text);
   }
 
@@ -79,11 +86,18 @@ class JournalJob final : public AssetJob {
   // The asset's entry into the part's text, or its charge into its group's.
   void Entry(const AssetRecord& asset, const BatchSettings& batch, CalculationRules& rules,
              MemoryList& list, JournalSums& sums, BatchResult& result) const {
-    if (!WorkOutAsset(asset, batch, rules, list, result)) {
+    AssetFacts facts;
+    if (!WorkOutAsset(asset, batch, rules, list, result, &facts)) {
       if (grouped_) sums.groups.Include(asset.group);
       return;
     }
     const Amount charge = ChargeOf(list);
+    if (facts.disposal && year_.Holds(*facts.disposal)) {
+      DisposalEntries(asset, batch, list, facts, charge,
+                      grouped_ ? sums.disposals : result.encoded.bytes, result,
+                      grouped_ ? &sums.groups : nullptr);
+      return;
+    }
     // Without a group, only an asset with an entry needs a name and accounts the format takes.
     if (!grouped_ && charge == Amount()) return;
     JournalAccounts accounts;
@@ -103,6 +117,62 @@ class JournalJob final : public AssetJob {
       writer_.Append(result.encoded.bytes, *entry);
       result.bytes += result.encoded.bytes.size() - before;
     }
+  }
+
+  // An asset disposed of in the year, in entries of its own on the disposal's date: its charge
+  // for the year, then the disposal, into `text`: the part's, or with a group the batch's
+  // disposals', the asset counted in its group (`groups`) with no charge.
+  void DisposalEntries(const AssetRecord& asset, const BatchSettings& batch, const MemoryList& list,
+                       const AssetFacts& facts, Amount charge, std::string& text,
+                       BatchResult& result, JournalGroups* groups) const {
+    const std::size_t before = text.size();
+    try {
+      const JournalAccounts accounts = AccountsOf(asset);
+      const DisposalAccounts disposalAccounts = DisposalAccountsOf(asset);
+      writer_.CheckName(asset.name, kAssetColumnHeading);
+      // Still one of its group's assets, charging it nothing: the groups keep their order and
+      // their check of the accounts.
+      if (groups != nullptr) {
+        groups->Add(asset.group, accounts, Amount(),
+                    "asset " + Quoted(asset.name) + " (line " + DecimalText(asset.line) + ")");
+      }
+      const Movement movement = AssetMovement(list, HoldingOf(facts), year_);
+      std::string entries;
+      if (auto entry = DepreciationEntry(year_, asset.name, accounts, charge)) {
+        entry->date = *facts.disposal;
+        writer_.Append(entries, *entry);
+      }
+      const Disposal disposal{*facts.disposal, movement[MovementColumn::Disposals],
+                              movement[MovementColumn::OnDisposals],
+                              facts.proceeds.value_or(Amount())};
+      if (const auto entry =
+              DisposalEntry(asset.name, disposal, accounts.accumulated, disposalAccounts)) {
+        writer_.AppendCompound(entries, *entry);
+      }
+      text += entries;
+    } catch (const ScheduleError& error) {
+      text.resize(before);
+      ReportAssetFailure(asset, batch, error, result);
+      if (groups != nullptr) groups->Include(asset.group);
+      return;
+    }
+    result.bytes += text.size() - before;
+  }
+
+  // The asset's disposal accounts, each checked; an empty cell takes the default.
+  DisposalAccounts DisposalAccountsOf(const AssetRecord& asset) const {
+    DisposalAccounts accounts = disposalDefaults_;
+    const std::string_view assetAccount = TrimBlanks(asset.assetAccount);
+    const std::string_view proceeds = TrimBlanks(asset.proceedsAccount);
+    if (!assetAccount.empty()) {
+      writer_.CheckAccount(assetAccount, kAssetAccountHeading);
+      accounts.asset = assetAccount;
+    }
+    if (!proceeds.empty()) {
+      writer_.CheckAccount(proceeds, kProceedsAccountHeading);
+      accounts.proceeds = proceeds;
+    }
+    return accounts;
   }
 
   Amount ChargeOf(const MemoryList& list) const {
@@ -133,19 +203,22 @@ class JournalJob final : public AssetJob {
   const FiscalYear& year_;
   const JournalWriter& writer_;
   const JournalAccounts& defaults_;
+  const DisposalAccounts& disposalDefaults_;
   const Output& out_;
   std::string groupHeading_;
   std::string place_;
   JournalGroups groups_;
+  std::string disposals_;
 };
 
 }  // namespace
 
 RegisterSummary RunJournal(ByteSource& input, const RegisterSettings& settings,
                            const FiscalYear& year, const JournalWriter& writer,
-                           const JournalAccounts& defaults, const Output& out,
+                           const JournalAccounts& defaults,
+                           const DisposalAccounts& disposalDefaults, const Output& out,
                            const Output& errors) {
-  JournalJob job(settings, year, writer, defaults, out);
+  JournalJob job(settings, year, writer, defaults, disposalDefaults, out);
   RegisterSummary summary = RunAssets(input, settings, job, errors);
   if (settings.reading.columns.groupHeading) job.WriteGroups();
   return summary;

@@ -14,12 +14,16 @@ namespace depreciation {
 
 // Works out every asset as the register does and writes its charge in `year` through `writer`
 // to `out`, posted to the asset's Expense Account and Accumulated Account, or to `defaults` where
-// the register has no such column or an empty cell. An asset whose name or accounts the format
-// cannot carry fails as any asset does. With a group: what JournalGroups::Entries throws, and
-// ConversionError for a group's name the format cannot carry, before anything is written.
+// the register has no such column or an empty cell. An asset disposed of in the year has entries
+// of its own on the disposal's date, never in a group's: its charge, then its disposal (to its
+// Asset Account and Proceeds Account, or `disposalDefaults`); with a group, after the groups'. An
+// asset whose name or accounts the format cannot carry fails as any asset does. With a group: what
+// JournalGroups::Entries throws, and ConversionError for a group's name the format cannot carry,
+// before anything is written.
 RegisterSummary RunJournal(ByteSource& input, const RegisterSettings& settings,
                            const FiscalYear& year, const JournalWriter& writer,
-                           const JournalAccounts& defaults, const Output& out,
+                           const JournalAccounts& defaults,
+                           const DisposalAccounts& disposalDefaults, const Output& out,
                            const Output& errors);
 
 }  // namespace depreciation

@@ -23,8 +23,13 @@ inline constexpr std::string_view kReportTotalRow = "Total";
 // `errors` and count in no figure, but their groups show. What RunAssets throws; before anything
 // is written, OverflowError for a sum beyond the range of amounts and OutputError for a figure
 // the format cannot hold.
+//
+// With `detail`, a column Asset after the first, and before each group's row one row per asset of
+// the group that did not fail, in the order of the file (without a group, every such asset before
+// the Total). The assets' rows are then held until the end, as much memory as they take.
 RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& settings,
                                   const FiscalYear& year, OutputFormat format, const Output& out,
-                                  const ReplacedFile* workbookFile, const Output& errors);
+                                  const ReplacedFile* workbookFile, const Output& errors,
+                                  bool detail = false);
 
 }  // namespace depreciation

@@ -26,7 +26,6 @@ class ReadAheadRecords final : public RegisterRecords {
   // The next record; a read's failure on the thread is thrown here, in its place.
   bool Next(AssetRecord& asset) override;
   const std::string& Place() const override { return records_->Place(); }
-  const std::optional<std::string>& Warning() const override { return records_->Warning(); }
   const RegisterColumns& Columns() const override { return records_->Columns(); }
 
  private:

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "register/asset_messages.h"
@@ -12,6 +14,7 @@
 #include "schedule/calculate_schedule.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
+#include "schedule/field_names.h"
 #include "schedule/int16_conversions.h"
 #include "schedule/text_scan.h"
 
@@ -42,7 +45,7 @@ void Report(const BatchSettings& settings, const AssetRecord& asset, std::string
     out += kind;
     out += ": ";
   }
-  out += message;
+  out += NamedByHeadings(message, settings.fieldHeadings);
   out += '\n';
   ++result.failed;
 }
@@ -107,11 +110,65 @@ std::string FormatWide(WideCents cents) {
   return {reversed.rbegin(), reversed.rend()};
 }
 
+std::optional<Date> OptionalDate(const std::string& text, std::string_view field) {
+  if (TrimBlanks(text).empty()) return std::nullopt;
+  return DateValue(text, field);
+}
+
+// An asset never depreciated is read as the calculation reads an asset, in the same order, but
+// has no residual, in-service date or opening balance to read.
+void CheckNeverDepreciated(const AssetRecord& asset) {
+  static_cast<void>(ReadAmount(asset.value, kValueField));
+  const Date purchase = DateValue(asset.purchaseDate, kPurchaseDateField);
+  const auto refuse = [&](std::string_view field, const std::string& text) {
+    if (TrimBlanks(text).empty()) return;
+    throw ConversionError(std::string(field) + ": " + Quoted(text) + " is given, but " +
+                          std::string(kLifeTimeField) +
+                          " is \"none\": the asset is never depreciated");
+  };
+  refuse(kResidualField, asset.residual);
+  if (const auto disposal = OptionalDate(asset.disposalDate, kDisposalDateField);
+      disposal && std::chrono::sys_days{*disposal} < std::chrono::sys_days{purchase}) {
+    throw ConversionError(std::string(kDisposalDateField) + ": " + Quoted(asset.disposalDate) +
+                          " is before the purchase date " + DateText(purchase));
+  }
+  refuse(kInServiceField, asset.inService);
+  refuse(kOpeningYearField, asset.openingYear);
+  refuse(kOpeningAccumulatedField, asset.openingAccumulated);
+}
+
+// The year asked for may not be one whose figures are the earlier books'.
+void CheckOpeningYear(const AssetRecord& asset, const BatchSettings& settings) {
+  const std::string_view text = TrimBlanks(asset.openingYear);
+  if (!settings.year || text.empty()) return;
+  // Plain digits, as the calculation checked.
+  const int label = std::accumulate(text.begin(), text.end(), 0,
+                                    [](int sum, char c) { return sum * 10 + (c - '0'); });
+  if (*settings.year <= label) {
+    throw ConversionError(std::string(kOpeningYearField) + ": " + Quoted(asset.openingYear) +
+                          ": the figures of " + DecimalText(*settings.year) +
+                          " are the earlier books', up to the end of " +
+                          std::string(kOpeningYearField));
+  }
+}
+
+// What the disposal brought in: an amount of any sign, only beside a disposal date.
+std::optional<Amount> ProceedsOf(const AssetRecord& asset) {
+  if (TrimBlanks(asset.proceeds).empty()) return std::nullopt;
+  const Amount proceeds = ReadAmount(asset.proceeds, kProceedsField);
+  if (TrimBlanks(asset.disposalDate).empty()) {
+    throw ConversionError(std::string(kProceedsField) + ": " + Quoted(asset.proceeds) +
+                          " is given, but no " + std::string(kDisposalDateField));
+  }
+  return proceeds;
+}
+
 }  // namespace
 
 std::size_t MostRows(const AssetRecord& asset) {
   constexpr std::size_t kLongest = kLastYear - kFirstYear + 1;
   const std::string_view life = TrimBlanks(asset.lifeTime);
+  if (IsNeverDepreciated(life)) return 0;
   std::size_t years = 0;
   if (life.empty() || life.size() > 4) return kLongest;
   for (const char c : life) {
@@ -158,6 +215,7 @@ void YearTotals::AddRow(RowBatch& rows, bool withWorking) const {
     const Amount figure = Amount::FromCents(static_cast<std::int64_t>(sum));
     rows.Add(FormatAmount(figure), figure.Cents());
   };
+  rows.MarkTotal();
   rows.Add("Total");
   rows.Add("");
   amount(broughtForward);
@@ -168,6 +226,11 @@ void YearTotals::AddRow(RowBatch& rows, bool withWorking) const {
   if (withWorking) rows.Add("");
 }
 
+AssetHolding HoldingOf(const AssetFacts& facts) {
+  return {facts.purchase, facts.value, facts.disposal, facts.openingAccumulated,
+          facts.proceeds.value_or(Amount())};
+}
+
 CalculationRules BatchRules(const BatchSettings& settings) {
   CalculationRules rules = settings.rules;
   rules.recordWorkings = settings.explain;
@@ -175,7 +238,7 @@ CalculationRules BatchRules(const BatchSettings& settings) {
 }
 
 bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
-                  MemoryList& list, BatchResult& result) {
+                  MemoryList& list, BatchResult& result, AssetFacts* facts) {
   result.assets += static_cast<std::size_t>(asset.recordCount);
   if (asset.fault && asset.faultOfTheFile) {
     ReportPlace(settings, asset, result);
@@ -188,11 +251,41 @@ bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, Calcu
     Report(settings, asset, KindName(ErrorKind::Conversion), *asset.fault, result);
     return false;
   }
-  FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-  rules.residual = asset.residual;
-  rules.disposalDate = asset.disposalDate;
   try {
-    CalculateSchedule(inputs, list, rules);
+    if (IsNeverDepreciated(asset.lifeTime)) {
+      list.Clear();
+      CheckNeverDepreciated(asset);
+    } else {
+      FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+      rules.residual = asset.residual;
+      rules.disposalDate = asset.disposalDate;
+      rules.inServiceDate = asset.inService;
+      rules.openingYear = asset.openingYear;
+      rules.openingAccumulated = asset.openingAccumulated;
+      CalculateSchedule(inputs, list, rules);
+    }
+    CheckOpeningYear(asset, settings);
+    const std::optional<Amount> proceeds = ProceedsOf(asset);
+    if (facts != nullptr) {
+      facts->value = ReadAmount(asset.value, kValueField);
+      facts->purchase = DateValue(asset.purchaseDate, kPurchaseDateField);
+      facts->disposal = OptionalDate(asset.disposalDate, kDisposalDateField);
+      facts->openingAccumulated =
+          TrimBlanks(asset.openingAccumulated).empty()
+              ? Amount()
+              : ReadAmount(asset.openingAccumulated, kOpeningAccumulatedField);
+      facts->proceeds = proceeds;
+    }
+  } catch (const FloatingPointError& error) {
+    if (error.Field() != InputField::LifeTime) throw;
+    Report(
+        settings, asset, KindName(error.Kind()),
+        std::string(kLifeTimeField) + ": " +
+            Quoted(asset.cellTexts.lifeTime.empty() ? asset.lifeTime : asset.cellTexts.lifeTime) +
+            ": a life of 0 years cannot be depreciated; " + std::string(kLifeTimeField) +
+            " \"none\" is for an asset never depreciated",
+        result);
+    return false;
   } catch (const ScheduleError& error) {
     Report(settings, asset, KindName(error.Kind()), AssetErrorMessage(asset, error), result);
     return false;

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "register/asset_movement.h"
 #include "register/register_columns.h"
 #include "rows/row_writer.h"
 #include "schedule/amount.h"
 #include "schedule/calculation_rules.h"
+#include "schedule/calendar_date.h"
 #include "schedule/errors.h"
 #include "schedule/memory_list.h"
 
@@ -49,6 +51,17 @@ struct BatchSettings {
   // disposal date are its own.
   CalculationRules rules;
   bool explain = false;  // a last column Working, each row's DepreciationWorking
+  // The fields whose columns the register heads otherwise, so that messages name its headings.
+  std::vector<FieldHeading> fieldHeadings;
+};
+
+// What the outputs beyond the schedule's rows need of an asset worked out.
+struct AssetFacts {
+  Date purchase;
+  Amount value;  // as the schedule rounds it
+  std::optional<Date> disposal;
+  Amount openingAccumulated;  // from the earlier books; .00 for an asset not taken on
+  std::optional<Amount> proceeds;
 };
 
 // What a run other than the register's own sums over a batch beside its parts: a report's
@@ -67,15 +80,20 @@ struct BatchResult {
   std::unique_ptr<BatchSums> sums;
 };
 
+// What the year-end movement needs of an asset worked out.
+AssetHolding HoldingOf(const AssetFacts& facts);
+
 // The rules a batch's assets are worked out by: the register's, each asset's own texts put in
 // by WorkOutAsset (the strings' room kept between assets).
 CalculationRules BatchRules(const BatchSettings& settings);
 
 // Counts `asset` and works out its schedule into `list` exactly as a single run does, by `rules`
-// (BatchRules) with the asset's residual and disposal; false, with its failure reported in
-// `result`, for a record at fault or a failed calculation.
+// (BatchRules) with the asset's residual, disposal, in-service date and opening balance; false,
+// with its failure reported in `result`, for a record at fault, a failed calculation, a year
+// asked for (BatchSettings::year) that the opening balance's books hold, or a fault of its
+// Proceeds. An asset whose Life is "none" has an empty list. `facts`, when given, is filled in.
 bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
-                  MemoryList& list, BatchResult& result);
+                  MemoryList& list, BatchResult& result, AssetFacts* facts = nullptr);
 
 // Reports `asset` as failed with `error`, after its schedule was worked out: a figure of its
 // schedule that an output cannot use.
@@ -88,7 +106,7 @@ inline constexpr std::size_t kPartBytes = std::size_t{256} * 1024;
 inline constexpr std::size_t kRowBytes = 400;
 
 // At most how many rows `asset` can have: its life in years plus one where the life is plain
-// digits, else the longest schedule there is.
+// digits, none for a life of none, else the longest schedule there is.
 std::size_t MostRows(const AssetRecord& asset);
 
 // Takes the encoded rows and messages of `result` so far (and leaves them empty).

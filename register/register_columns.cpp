@@ -17,6 +17,27 @@
 namespace depreciation {
 namespace {
 
+// The asset's text of a number field, and where the cell's own text is kept when --decimal-comma
+// rewrites it.
+std::string& NumberText(std::string_view field, AssetRecord& asset) {
+  if (field == kValueField) return asset.value;
+  if (field == kLifeTimeField) return asset.lifeTime;
+  if (field == kResidualField) return asset.residual;
+  if (field == kOpeningYearField) return asset.openingYear;
+  if (field == kOpeningAccumulatedField) return asset.openingAccumulated;
+  return asset.proceeds;
+}
+
+std::string& CellTextOf(std::string_view field, AssetRecord& asset) {
+  auto& texts = asset.cellTexts;
+  if (field == kValueField) return texts.value;
+  if (field == kLifeTimeField) return texts.lifeTime;
+  if (field == kResidualField) return texts.residual;
+  if (field == kOpeningYearField) return texts.openingYear;
+  if (field == kOpeningAccumulatedField) return texts.openingAccumulated;
+  return texts.proceeds;
+}
+
 std::string Normalised(std::string_view heading) {
   std::string lower(TrimBlanks(heading));
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -26,26 +47,92 @@ std::string Normalised(std::string_view heading) {
 
 }  // namespace
 
+bool IsNeverDepreciated(std::string_view life) { return Normalised(life) == "none"; }
+
+std::string NamedByHeadings(std::string_view message, const std::vector<FieldHeading>& headings) {
+  if (headings.empty()) return std::string(message);
+  const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)); };
+  std::string named;
+  named.reserve(message.size());
+  bool quoted = false;
+  for (std::size_t at = 0; at < message.size();) {
+    const char c = message[at];
+    if (quoted) {
+      named += c;
+      if (c == '\\' && at + 1 < message.size()) named += message[++at];
+      if (c == '"') quoted = false;
+      ++at;
+      continue;
+    }
+    if (c == '"') quoted = true;
+    const bool wordStart = at == 0 || !isWordCharacter(message[at - 1]);
+    const auto found = std::find_if(headings.begin(), headings.end(), [&](const FieldHeading& h) {
+      const std::size_t end = at + h.field.size();
+      return wordStart && message.substr(at, h.field.size()) == h.field &&
+             (end == message.size() || !isWordCharacter(message[end]) ||
+              !isWordCharacter(h.field.back()));
+    });
+    if (found != headings.end()) {
+      named += found->heading;
+      at += found->field.size();
+    } else {
+      named += c;
+      ++at;
+    }
+  }
+  return named;
+}
+
 RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view place,
                                  RegisterDialect dialect, const ExtraColumns& extra)
-    : dialect_(dialect), fieldCount_(headings.fields.size()) {
+    : dialect_(dialect), fieldCount_(headings.fields.size()), life_(extra.life) {
   const std::string where = std::string(place) + ":" + DecimalText(headings.line) + ": ";
   if (!headings.fault.empty()) throw UsageError(where + "the headings: " + headings.fault);
   struct Wanted {
-    std::array<std::string_view, 2> names;
+    std::array<std::string_view, 5> names;
     bool asked = true;
     std::optional<std::size_t> column;
+    std::string_view field;  // the calculation's name for it, where it has one
   };
   const std::string groupName = extra.groupHeading ? Normalised(*extra.groupHeading) : "";
-  std::array<Wanted, 9> wanted{{{{"asset", ""}, true, {}},
-                                {{"purchase date", ""}, true, {}},
-                                {{"value", ""}, true, {}},
-                                {{"life", "lifetime(year)"}, true, {}},
-                                {{"residual", ""}, true, {}},
-                                {{"disposal date", ""}, true, {}},
-                                {{"expense account", ""}, extra.accounts, {}},
-                                {{"accumulated account", ""}, extra.accounts, {}},
-                                {{groupName, ""}, extra.groupHeading.has_value(), {}}}};
+  enum Index : std::size_t {
+    kAsset,
+    kPurchaseDate,
+    kValue,
+    kLife,
+    kResidual,
+    kDisposalDate,
+    kInService,
+    kOpeningYear,
+    kOpeningAccumulated,
+    kProceeds,
+    kExpenseAccount,
+    kAccumulatedAccount,
+    kAssetAccount,
+    kProceedsAccount,
+    kGroup,
+    kWantedCount
+  };
+  std::array<Wanted, kWantedCount> wanted{{
+      {{"asset"}, true, {}, {}},
+      {{"purchase date"}, true, {}, kPurchaseDateField},
+      {{"value"}, true, {}, kValueField},
+      {{"life", "lifetime(year)", "life (years)", "useful life", "useful life (years)"},
+       true,
+       {},
+       kLifeTimeField},
+      {{"residual"}, true, {}, kResidualField},
+      {{"disposal date"}, true, {}, kDisposalDateField},
+      {{"in service", "in service date"}, true, {}, kInServiceField},
+      {{"opening year"}, true, {}, kOpeningYearField},
+      {{"opening accumulated"}, true, {}, kOpeningAccumulatedField},
+      {{"proceeds"}, true, {}, kProceedsField},
+      {{"expense account"}, extra.accounts, {}, {}},
+      {{"accumulated account"}, extra.accounts, {}, {}},
+      {{"asset account"}, extra.accounts, {}, {}},
+      {{"proceeds account"}, extra.accounts, {}, {}},
+      {{groupName}, extra.groupHeading.has_value(), {}, {}},
+  }};
   for (std::size_t column = 0; column < headings.fields.size(); ++column) {
     const std::string& heading = headings.fields[column];
     if (!IsValidUtf8(heading)) {
@@ -54,46 +141,70 @@ RegisterColumns::RegisterColumns(const CsvRecord& headings, std::string_view pla
     const std::string name = Normalised(heading);
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       Wanted& field = wanted[i];
-      if (!field.asked || name.empty() || (name != field.names[0] && name != field.names[1])) {
+      if (!field.asked || name.empty() ||
+          std::find(field.names.begin(), field.names.end(), name) == field.names.end()) {
         continue;
       }
       // The group may be any column, one of those above too.
-      if (i + 1 == wanted.size()) groupHeading_ = TrimBlanks(heading);
+      if (i == kGroup) groupHeading_ = TrimBlanks(heading);
       if (field.column) {
         throw UsageError(where + "heading " + Quoted(heading) +
                          " names a column that an earlier heading names already");
       }
       field.column = column;
+      if (!field.field.empty() && TrimBlanks(heading) != field.field) {
+        fieldHeadings_.push_back({field.field, std::string(TrimBlanks(heading))});
+      }
     }
   }
   constexpr std::array<std::string_view, 3> kRequired{"Asset", "Purchase Date", "Value"};
   for (std::size_t i = 0; i < kRequired.size(); ++i) {
     if (!wanted[i].column) {
       throw UsageError(where + "no heading " + Quoted(kRequired[i]) +
-                       " (the headings are Asset, Purchase Date, Value and optionally Life)");
+                       " (the headings are Asset, Purchase Date, Value and Life)");
     }
   }
-  asset_ = *wanted[0].column;
-  purchaseDate_ = *wanted[1].column;
-  value_ = *wanted[2].column;
-  lifeTime_ = wanted[3].column;
-  residual_ = wanted[4].column;
-  disposalDate_ = wanted[5].column;
-  expenseAccount_ = wanted[6].column;
-  accumulatedAccount_ = wanted[7].column;
-  group_ = wanted[8].column;
+  asset_ = *wanted[kAsset].column;
+  purchaseDate_ = *wanted[kPurchaseDate].column;
+  value_ = *wanted[kValue].column;
+  lifeTime_ = wanted[kLife].column;
+  residual_ = wanted[kResidual].column;
+  disposalDate_ = wanted[kDisposalDate].column;
+  inService_ = wanted[kInService].column;
+  openingYear_ = wanted[kOpeningYear].column;
+  openingAccumulated_ = wanted[kOpeningAccumulated].column;
+  proceeds_ = wanted[kProceeds].column;
+  expenseAccount_ = wanted[kExpenseAccount].column;
+  accumulatedAccount_ = wanted[kAccumulatedAccount].column;
+  assetAccount_ = wanted[kAssetAccount].column;
+  proceedsAccount_ = wanted[kProceedsAccount].column;
+  group_ = wanted[kGroup].column;
   if (extra.groupHeading && !group_) {
     throw UsageError(where + "--group-by: no heading " + Quoted(*extra.groupHeading));
   }
-  if (!lifeTime_) {
+  if (!lifeTime_ && !life_) {
     std::string found;
     for (const std::string& heading : headings.fields) {
       found += (found.empty() ? "" : ", ") + Quoted(heading);
     }
-    warning_ = where +
-               "warning: no heading \"Life\" or \"LifeTime(Year)\", so every asset's life is " +
-               std::string(kDefaultLifeTimeText) + " years (the headings are " + found + ")";
+    // A complete run never rests on a guessed life.
+    throw UsageError(where +
+                     "no life column (a heading \"Life\", \"LifeTime(Year)\", \"Life (years)\", "
+                     "\"Useful Life\" or \"Useful Life (years)\"; the headings are " +
+                     found + "); --life YEARS gives every asset one life");
   }
+  if (!lifeTime_) fieldHeadings_.push_back({kLifeTimeField, std::string(kLifeOption)});
+}
+
+std::string_view RegisterColumns::HeadingOf(std::string_view field) const {
+  const auto named =
+      std::find_if(fieldHeadings_.begin(), fieldHeadings_.end(),
+                   [&](const FieldHeading& heading) { return heading.field == field; });
+  return named != fieldHeadings_.end() ? std::string_view(named->heading) : field;
+}
+
+void RegisterColumns::LifeText(std::string& text) const {
+  if (life_ && TrimBlanks(text).empty()) text = *life_;
 }
 
 void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const {
@@ -133,24 +244,45 @@ void RegisterColumns::Extract(const CsvRecord& record, AssetRecord& asset) const
   }
   asset.purchaseDate = fields[purchaseDate_];
   asset.value = fields[value_];
-  asset.lifeTime = lifeTime_ ? fields[*lifeTime_] : std::string(kDefaultLifeTimeText);
-  asset.residual = residual_ ? fields[*residual_] : std::string();
-  asset.disposalDate = disposalDate_ ? fields[*disposalDate_] : std::string();
+  const auto fieldAt = [&fields](const std::optional<std::size_t>& column) {
+    return column ? fields[*column] : std::string();
+  };
+  asset.lifeTime = fieldAt(lifeTime_);
+  LifeText(asset.lifeTime);
+  asset.residual = fieldAt(residual_);
+  asset.disposalDate = fieldAt(disposalDate_);
+  asset.inService = fieldAt(inService_);
+  asset.openingYear = fieldAt(openingYear_);
+  asset.openingAccumulated = fieldAt(openingAccumulated_);
+  asset.proceeds = fieldAt(proceeds_);
   if (expenseAccount_) asset.expenseAccount = fields[*expenseAccount_];
   if (accumulatedAccount_) asset.accumulatedAccount = fields[*accumulatedAccount_];
+  if (assetAccount_) asset.assetAccount = fields[*assetAccount_];
+  if (proceedsAccount_) asset.proceedsAccount = fields[*proceedsAccount_];
   if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.purchaseDate), false)) {
     asset.purchaseDate = *date;
   }
   if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.disposalDate), false)) {
     asset.disposalDate = *date;
   }
+  if (const auto date = IsoDateAsDayFirst(TrimBlanks(asset.inService), false)) {
+    asset.inService = *date;
+  }
   if (dialect_.decimalComma) {
-    if (!DecimalCommaText(kValueField, asset.value, asset.cellTexts.value, asset) ||
-        !DecimalCommaText(kLifeTimeField, asset.lifeTime, asset.cellTexts.lifeTime, asset)) {
+    if (!DecimalCommaText(HeadingOf(kValueField), asset.value, asset.cellTexts.value, asset) ||
+        (!IsNeverDepreciated(asset.lifeTime) &&
+         !DecimalCommaText(HeadingOf(kLifeTimeField), asset.lifeTime, asset.cellTexts.lifeTime,
+                           asset))) {
       return;
     }
-    if (!TrimBlanks(asset.residual).empty()) {
-      DecimalCommaText(kResidualField, asset.residual, asset.cellTexts.residual, asset);
+    // A blank amount stays blank: not given.
+    for (const std::string_view field :
+         {kResidualField, kOpeningAccumulatedField, kProceedsField}) {
+      std::string& text = NumberText(field, asset);
+      if (!TrimBlanks(text).empty() &&
+          !DecimalCommaText(HeadingOf(field), text, CellTextOf(field, asset), asset)) {
+        return;
+      }
     }
   }
 }
@@ -172,7 +304,7 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
                                AssetRecord& asset) const {
   const SheetCell& cell = record.cells[column];
   if (cell.kind == SheetCellKind::Other) {
-    asset.fault = std::string(field) + ": cell " +
+    asset.fault = std::string(HeadingOf(field)) + ": cell " +
                   CellReference(static_cast<long>(column), record.row) + " holds " + cell.text +
                   (need == CellNeed::Date ? ", not a date" : ", not a number");
     return false;
@@ -184,11 +316,12 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
     if (const auto date = IsoDateAsDayFirst(TrimBlanks(text), false)) text = *date;
     return true;
   }
-  if (!dialect_.decimalComma || (field == kResidualField && TrimBlanks(text).empty())) return true;
-  std::string& cellText = field == kValueField      ? asset.cellTexts.value
-                          : field == kLifeTimeField ? asset.cellTexts.lifeTime
-                                                    : asset.cellTexts.residual;
-  return DecimalCommaText(field, text, cellText, asset);
+  // A blank cell beside the value's stays blank: not given; a life of none is no number.
+  if (!dialect_.decimalComma || (field != kValueField && TrimBlanks(text).empty()) ||
+      (field == kLifeTimeField && IsNeverDepreciated(text))) {
+    return true;
+  }
+  return DecimalCommaText(HeadingOf(field), text, CellTextOf(field, asset), asset);
 }
 
 void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) const {
@@ -202,6 +335,8 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
   asset.group = cellText(group_);
   asset.expenseAccount = cellText(expenseAccount_);
   asset.accumulatedAccount = cellText(accumulatedAccount_);
+  asset.assetAccount = cellText(assetAccount_);
+  asset.proceedsAccount = cellText(proceedsAccount_);
   asset.fault.reset();
   asset.faultOfTheFile = false;
   asset.recordCount = 1;
@@ -216,21 +351,32 @@ void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) con
                 asset)) {
     return;
   }
-  if (lifeTime_) {
-    if (!ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset)) {
-      return;
-    }
-  } else {
-    asset.lifeTime = std::string(kDefaultLifeTimeText);
-  }
-  asset.residual.clear();
-  asset.disposalDate.clear();
-  if (residual_ &&
-      !ReadCell(record, *residual_, kResidualField, CellNeed::Number, asset.residual, asset)) {
+  asset.lifeTime.clear();
+  if (lifeTime_ && *lifeTime_ < cells.size() &&
+      !ReadCell(record, *lifeTime_, kLifeTimeField, CellNeed::Number, asset.lifeTime, asset)) {
     return;
   }
-  if (disposalDate_) {
-    ReadCell(record, *disposalDate_, kDisposalDateField, CellNeed::Date, asset.disposalDate, asset);
+  LifeText(asset.lifeTime);
+  // The columns after the life, in the order they are read.
+  struct Optional {
+    const std::optional<std::size_t>& column;
+    std::string_view field;
+    CellNeed need;
+    std::string& text;
+  };
+  for (const Optional& optional :
+       {Optional{residual_, kResidualField, CellNeed::Number, asset.residual},
+        Optional{disposalDate_, kDisposalDateField, CellNeed::Date, asset.disposalDate},
+        Optional{inService_, kInServiceField, CellNeed::Date, asset.inService},
+        Optional{openingYear_, kOpeningYearField, CellNeed::Number, asset.openingYear},
+        Optional{openingAccumulated_, kOpeningAccumulatedField, CellNeed::Number,
+                 asset.openingAccumulated},
+        Optional{proceeds_, kProceedsField, CellNeed::Number, asset.proceeds}}) {
+    optional.text.clear();
+    if (optional.column && *optional.column < cells.size() &&
+        !ReadCell(record, *optional.column, optional.field, optional.need, optional.text, asset)) {
+      return;
+    }
   }
 }
 

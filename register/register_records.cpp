@@ -48,7 +48,6 @@ class CsvRecords final : public RegisterRecords {
     return true;
   }
   const std::string& Place() const override { return place_; }
-  const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
   const RegisterColumns& Columns() const override { return columns_; }
 
  private:
@@ -76,7 +75,6 @@ class SheetRecords final : public RegisterRecords {
     return true;
   }
   const std::string& Place() const override { return place_; }
-  const std::optional<std::string>& Warning() const override { return columns_.Warning(); }
   const RegisterColumns& Columns() const override { return columns_; }
 
  private:
@@ -188,7 +186,6 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     explicit Opened(ByteSource& source) : ahead(source) {}
     bool Next(AssetRecord& asset) override { return records->Next(asset); }
     const std::string& Place() const override { return records->Place(); }
-    const std::optional<std::string>& Warning() const override { return records->Warning(); }
     const RegisterColumns& Columns() const override { return records->Columns(); }
     LookaheadSource ahead;
     std::unique_ptr<RegisterRecords> records;

@@ -33,8 +33,6 @@ class RegisterRecords {
   virtual bool Next(AssetRecord& asset) = 0;
   // As messages place a record before its line: "assets.csv", "assets.xlsx:Sheet1".
   virtual const std::string& Place() const = 0;
-  // What the headings leave to a default, to be told once (see RegisterColumns::Warning).
-  virtual const std::optional<std::string>& Warning() const = 0;
   // The register's columns, as its headings found them.
   virtual const RegisterColumns& Columns() const = 0;
 };

@@ -192,7 +192,11 @@ class Pipeline {
       }
       ++count;
       bytes += asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
-               asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size();
+               asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size() +
+               asset.inService.size() + asset.openingYear.size() + asset.openingAccumulated.size() +
+               asset.proceeds.size() + asset.group.size() + asset.expenseAccount.size() +
+               asset.accumulatedAccount.size() + asset.assetAccount.size() +
+               asset.proceedsAccount.size();
       if (job_.WritesScheduleRows()) {
         rowBytes +=
             MostRows(asset) * ((rowsAsText_ ? kTextRowBytes : kRowBytes) + asset.name.size());
@@ -357,7 +361,7 @@ RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, A
   const auto records = OpenRegisterRecords(input, reading);
   BatchSettings batch = settings.batch;
   batch.fileName = records->Place();
-  if (records->Warning()) errors.Write(settings.batch.messagePrefix + *records->Warning() + "\n");
+  batch.fieldHeadings = records->Columns().FieldHeadings();
   job.Begin(*records);
   Pipeline pipeline(*records, batch, settings, job, errors);
   return pipeline.Run();

@@ -55,18 +55,16 @@ struct RegisterSummary {
 };
 
 // Reads the register and hands its assets to `job` batch by batch, the failed assets' messages
-// (and a warning where the register has no life column) to `errors`, holding a bounded amount of
-// memory. UsageError when the input cannot be read, is empty or its headings do not do;
-// InputError when a later read fails; what `job` throws.
+// to `errors`, holding a bounded amount of memory. UsageError when the input cannot be read, is
+// empty or its headings do not do; InputError when a later read fails; what `job` throws.
 RegisterSummary RunAssets(ByteSource& input, const RegisterSettings& settings, AssetJob& job,
                           const Output& errors);
 
 // Writes the rows, with the register's columns, through `writer` and the failed assets'
-// messages (and a warning where the register has no life column) to `errors`, which should never
-// throw; with one year's rows, a Total row after them. Holds a bounded amount of memory,
-// whatever the register's assets, lives and names. UsageError when the input
-// cannot be read, is empty or its headings do not do; InputError when a later read fails,
-// OutputError when a write fails.
+// messages to `errors`, which should never throw; with one year's rows, a Total row after them.
+// Holds a bounded amount of memory, whatever the register's assets, lives and names. UsageError
+// when the input cannot be read, is empty or its headings do not do; InputError when a later read
+// fails, OutputError when a write fails.
 RegisterSummary RunRegister(ByteSource& input, const RegisterSettings& settings, RowWriter& writer,
                             const Output& errors);
 

@@ -58,6 +58,10 @@ class RowBatch {
   void KeepTogether(std::size_t rows) { groups_.push_back({Rows(), rows}); }
   // The groups begun in this batch, in the order of their rows.
   const std::vector<Group>& Groups() const { return groups_; }
+  // The next row added is a total, which a workbook shows in bold.
+  void MarkTotal() { totals_.push_back(Rows()); }
+  // The rows marked as totals, in order.
+  const std::vector<std::size_t>& Totals() const { return totals_; }
   // Room for `rows` more rows of about `textBytes` bytes of text in all, made at once.
   void Reserve(std::size_t rows, std::size_t textBytes) {
     cells_.reserve(cells_.size() + rows * columns_);
@@ -71,6 +75,7 @@ class RowBatch {
     cells_.clear();
     texts_.clear();
     groups_.clear();
+    totals_.clear();
   }
 
  private:
@@ -111,6 +116,7 @@ class RowBatch {
   std::vector<Cell> cells_;
   std::string texts_;
   std::vector<Group> groups_;
+  std::vector<std::size_t> totals_;
 };
 
 inline void RowBatch::Append(const RowBatch& other) {
@@ -119,6 +125,8 @@ inline void RowBatch::Append(const RowBatch& other) {
                  [first](const Group& group) {
                    return Group{first + group.first, group.rows};
                  });
+  std::transform(other.totals_.begin(), other.totals_.end(), std::back_inserter(totals_),
+                 [first](std::size_t row) { return first + row; });
   cells_.reserve(cells_.size() + other.cells_.size());
   for (std::size_t row = 0; row < other.Rows(); ++row) {
     const RowView view = other.Row(row);

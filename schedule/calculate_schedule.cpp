@@ -189,6 +189,65 @@ std::optional<Date> DisposalDate(const std::string& text, const Date& purchaseDa
   return disposal;
 }
 
+// The in-service date, if any: on or after the purchase date.
+std::optional<Date> InServiceDate(const std::string& text, const Date& purchaseDate) {
+  if (TrimBlanks(text).empty()) return std::nullopt;
+  const Date inService = DateValue(text, kInServiceField);
+  if (std::chrono::sys_days{inService} < std::chrono::sys_days{purchaseDate}) {
+    throw ConversionError(std::string(kInServiceField) + ": " + Quoted(text) +
+                          " is before the purchase date " + DateText(purchaseDate));
+  }
+  return inService;
+}
+
+// What the earlier books accumulated to the end of fiscal year `label`.
+struct OpeningBalance {
+  int label = 0;
+  // cppcheck-suppress unusedStructMember ; the first row brings forward the value less it
+  Amount accumulated;
+};
+
+// The fiscal year label of an opening balance: plain digits, 100 to 9999.
+int OpeningYearLabel(const std::string& text) {
+  const std::string_view digits = TrimBlanks(text);
+  int label = 0;
+  const bool plain = !digits.empty() && digits.size() <= 4 &&
+                     std::all_of(digits.begin(), digits.end(), [&](char c) {
+                       label = label * 10 + (c - '0');
+                       return c >= '0' && c <= '9';
+                     });
+  if (!plain || label < kFirstYear || label > kLastYear) {
+    throw ConversionError(std::string(kOpeningYearField) + ": " + Quoted(text) +
+                          " is not a year from " + DecimalText(kFirstYear) + " to " +
+                          DecimalText(kLastYear));
+  }
+  return label;
+}
+
+// The depreciation accumulated in the earlier books: 0 or of the sign of value - residual, and
+// no larger in size.
+Amount OpeningAccumulated(const std::string& text, Amount depreciable) {
+  const Amount accumulated = ReadAmount(text, kOpeningAccumulatedField);
+  if (accumulated == Amount()) return accumulated;
+  const auto refuse = [&](const std::string& why) {
+    return ConversionError(std::string(kOpeningAccumulatedField) + ": " + Quoted(text) + " " + why +
+                           " the value less the residual, " + FormatAmount(depreciable));
+  };
+  if (Magnitude(accumulated) > Magnitude(depreciable)) throw refuse("is larger in size than");
+  if (depreciable == Amount() || accumulated.IsNegative() != depreciable.IsNegative()) {
+    throw refuse("is of the opposite sign to");
+  }
+  return accumulated;
+}
+
+// The date depreciation starts from, as the first and last rows read it: the purchase date
+// field's, read again, or the in-service date.
+Date StartDate(Surroundings& io, const std::optional<Date>& inService) {
+  if (inService) return *inService;
+  const std::string dateText = io.PurchaseDateText();
+  return Blaming(InputField::PurchaseDate, [&] { return DateValue(dateText, kPurchaseDateField); });
+}
+
 // The fiscal years that end on the last day of one month.
 class FiscalYears {
  public:
@@ -311,19 +370,67 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
       InputField::DisposalDate, [&] { return DisposalDate(rules.disposalDate, purchasedOn); });
   const Amount annualCharge = ProRata(chargedValue - residual, 1, lifeYears);
 
+  // A register's own texts, after the asset's: where depreciation starts, then what the earlier
+  // books accumulated.
+  const std::optional<Date> inService = Blaming(
+      InputField::InService, [&] { return InServiceDate(rules.inServiceDate, purchasedOn); });
+  const Date startsOn = inService ? *inService : purchasedOn;
+  std::optional<OpeningBalance> opening;
+  const bool hasOpeningYear = !TrimBlanks(rules.openingYear).empty();
+  if (hasOpeningYear != !TrimBlanks(rules.openingAccumulated).empty()) {
+    const std::string_view given = hasOpeningYear ? kOpeningYearField : kOpeningAccumulatedField;
+    ConversionError alone(
+        std::string(hasOpeningYear ? kOpeningAccumulatedField : kOpeningYearField) +
+        ": none is given beside " + std::string(given) + " " +
+        Quoted(hasOpeningYear ? rules.openingYear : rules.openingAccumulated) +
+        "; the two are given together");
+    alone.Blame(hasOpeningYear ? InputField::OpeningAccumulated : InputField::OpeningYear);
+    throw alone;
+  }
+  if (hasOpeningYear) {
+    const int label = Blaming(InputField::OpeningYear, [&] {
+      const int year = OpeningYearLabel(rules.openingYear);
+      const int starts = fiscalYears.LabelOf(startsOn);
+      if (year < starts) {
+        throw ConversionError(std::string(kOpeningYearField) + ": " + Quoted(rules.openingYear) +
+                              " is before " + DecimalText(starts) +
+                              ", the fiscal year in which its depreciation starts");
+      }
+      return year;
+    });
+    const Amount accumulated = Blaming(InputField::OpeningAccumulated, [&] {
+      return OpeningAccumulated(rules.openingAccumulated, assetValue - residual);
+    });
+    if (disposal && std::chrono::sys_days{*disposal} <= fiscalYears.End(label)) {
+      ConversionError early(std::string(kDisposalDateField) + ": " + Quoted(rules.disposalDate) +
+                            " is not after " + DateText(Date{fiscalYears.End(label)}) +
+                            ", the end of " + std::string(kOpeningYearField) + " " +
+                            Quoted(rules.openingYear));
+      early.Blame(InputField::DisposalDate);
+      throw early;
+    }
+    opening = OpeningBalance{label, accumulated};
+  }
+  // Disposed of before it was ever in use: nothing is charged.
+  if (inService && disposal && *disposal < *inService) return;
+  if (inService) currentYear = static_cast<std::int16_t>(fiscalYears.LabelOf(startsOn));
+
   // A disposal before the anniversary ends the schedule with the row of its fiscal year.
   std::int16_t disposalRowNumber = 0;
   if (disposal) {
-    const std::int64_t anniversaryYear = Year(purchasedOn) + lifeYears;
+    const std::int64_t anniversaryYear = Year(startsOn) + lifeYears;
     if (anniversaryYear > kLastYear ||
         std::chrono::sys_days{*disposal} <
-            std::chrono::sys_days{AnniversaryIn(purchasedOn, static_cast<int>(anniversaryYear))}) {
+            std::chrono::sys_days{AnniversaryIn(startsOn, static_cast<int>(anniversaryYear))}) {
       disposalRowNumber =
           static_cast<std::int16_t>(fiscalYears.LabelOf(*disposal) - currentYear + 1);
     }
   }
   const std::int16_t finalRowNumber = disposalRowNumber > 0 ? disposalRowNumber : lastRowNumber;
-  io.Reserve(std::max(0, std::min<int>(finalRowNumber, kLastYear - currentYear + 1)));
+  // The rows up to the opening balance's year are the earlier books'.
+  const int lastRowNotWritten = opening ? opening->label : 0;
+  io.Reserve(std::max(0, std::min<int>(finalRowNumber, kLastYear - currentYear + 1) -
+                             std::max(0, lastRowNotWritten - currentYear + 1)));
 
   const bool hasResidual = residual != Amount();
   RowWorking working;
@@ -334,7 +441,8 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
   if (disposal) working.disposalDate = *disposal;
 
   std::int16_t rowNumber = 1;
-  Amount accumulated;
+  int position = 0;  // of the row in the list: the row number less the rows not written
+  Amount accumulated = opening ? opening->accumulated : Amount();
   // The last day of the fiscal year before the row's.
   std::chrono::sys_days endOfPreviousYear = fiscalYears.End(currentYear - 1);
   while (rowNumber <= finalRowNumber) {
@@ -350,12 +458,18 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
     endOfPreviousYear = endOfYear;
     const auto daysInYear = static_cast<std::int16_t>((endOfYear - startOfYear).count() + 1);
     const bool disposalRow = rowNumber == disposalRowNumber;
+    if (currentYear <= lastRowNotWritten) {
+      currentYear = Incremented(currentYear, "Year");
+      rowNumber = Incremented(rowNumber, "Row number");
+      continue;
+    }
 
     io.Add(currentYear);
+    ++position;
     RowFigures figures;
     figures.year = currentYear;
     figures.broughtForward = assetValue - accumulated;
-    io.SetCell(rowNumber, kBroughtForward, FormatAmount(figures.broughtForward));
+    io.SetCell(position, kBroughtForward, FormatAmount(figures.broughtForward));
     // No charge takes the balance past the residual.
     const Amount limit = hasResidual ? figures.broughtForward - residual : figures.broughtForward;
     working.form = ChargeForm::AnnualCharge;
@@ -364,13 +478,11 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
     working.disposed = false;
 
     if (rowNumber == 1) {
-      const std::string dateText = io.PurchaseDateText();
-      const Date purchaseDate = Blaming(InputField::PurchaseDate,
-                                        [&] { return DateValue(dateText, kPurchaseDateField); });
-      io.SetCell(rowNumber, kDay,
+      const Date purchaseDate = StartDate(io, inService);
+      io.SetCell(position, kDay,
                  DecimalText(disposalRow ? DaysFrom(purchaseDate, std::chrono::sys_days{*disposal})
                                          : DaysFrom(purchaseDate, endOfYear) + 1));
-      figures.days = DayCount(io.Cell(rowNumber, kDay), "Day of " + DecimalText(currentYear));
+      figures.days = DayCount(io.Cell(position, kDay), "Day of " + DecimalText(currentYear));
       // The divisor is the days of the purchase's fiscal year, even for a purchase after
       // 29 February: with calendar years, those of the purchase year.
       const int monthsBefore =
@@ -384,49 +496,47 @@ void CalculateSchedule(InputFields& fields, ListItems& list, const CalculationRu
                     true, working)
               : FirstYearCharge(rules.firstYear, annualCharge, figures.days, daysInYear,
                                 12 - monthsBefore, working);
-      io.SetCell(rowNumber, kDepreciation, FormatAmount(WithinBalance(charge, limit, working)));
+      io.SetCell(position, kDepreciation, FormatAmount(WithinBalance(charge, limit, working)));
     } else if (const std::string rowLifeText = io.LifeTimeText();
                Blaming(InputField::LifeTime, [&] { return lifeTime.PlusOne(rowLifeText); }) ==
                    rowNumber &&
                !disposalRow) {
-      const std::string dateText = io.PurchaseDateText();
-      const Date purchaseDate = Blaming(InputField::PurchaseDate,
-                                        [&] { return DateValue(dateText, kPurchaseDateField); });
+      const Date purchaseDate = StartDate(io, inService);
       const Date anniversary =
           AnniversaryIn(purchaseDate, currentYear - fiscalYears.Offset(purchaseDate));
       figures.days = DaysFrom(startOfYear, std::chrono::sys_days{anniversary});
-      io.SetCell(rowNumber, kDay, DecimalText(figures.days));
+      io.SetCell(position, kDay, DecimalText(figures.days));
       // The last year writes off the whole remaining balance down to the residual, whatever its
       // day count.
       const Amount broughtForward =
-          ReadBack(io.Cell(rowNumber, kBroughtForward), "B/F", currentYear);
+          ReadBack(io.Cell(position, kBroughtForward), "B/F", currentYear);
       const Amount rest = hasResidual ? broughtForward - residual : broughtForward;
       working.form = ChargeForm::Rest;
       working.charge = rest;
       working.capped = false;
-      io.SetCell(rowNumber, kDepreciation, FormatAmount(rest));
+      io.SetCell(position, kDepreciation, FormatAmount(rest));
     } else if (disposalRow) {
       figures.days = DaysFrom(startOfYear, std::chrono::sys_days{*disposal});
-      io.SetCell(rowNumber, kDay, DecimalText(figures.days));
+      io.SetCell(position, kDay, DecimalText(figures.days));
       const Amount charge = DisposalCharge(
           rules.firstYear, annualCharge, figures.days, daysInYear,
           fiscalYears.MonthsBefore(static_cast<unsigned>(disposal->month())), false, working);
-      io.SetCell(rowNumber, kDepreciation, FormatAmount(WithinBalance(charge, limit, working)));
+      io.SetCell(position, kDepreciation, FormatAmount(WithinBalance(charge, limit, working)));
     } else {
       figures.days = daysInYear;
-      io.SetCell(rowNumber, kDay, DecimalText(daysInYear));
-      io.SetCell(rowNumber, kDepreciation,
+      io.SetCell(position, kDay, DecimalText(daysInYear));
+      io.SetCell(position, kDepreciation,
                  FormatAmount(WithinBalance(annualCharge, limit, working)));
     }
 
-    figures.depreciation = ReadBack(io.Cell(rowNumber, kDepreciation), "Depreciation", currentYear);
+    figures.depreciation = ReadBack(io.Cell(position, kDepreciation), "Depreciation", currentYear);
     accumulated += figures.depreciation;
     figures.accumulate = accumulated;
-    io.SetCell(rowNumber, kAccumulate, FormatAmount(accumulated));
+    io.SetCell(position, kAccumulate, FormatAmount(accumulated));
     figures.carriedForward = assetValue - accumulated;
-    io.SetCell(rowNumber, kCarriedForward, FormatAmount(figures.carriedForward));
-    if (rules.recordWorkings) io.RowWorked(rowNumber, working);
-    io.RowCompleted(rowNumber, figures);
+    io.SetCell(position, kCarriedForward, FormatAmount(figures.carriedForward));
+    if (rules.recordWorkings) io.RowWorked(position, working);
+    io.RowCompleted(position, figures);
 
     currentYear = Incremented(currentYear, "Year");
     rowNumber = Incremented(rowNumber, "Row number");

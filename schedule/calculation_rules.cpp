@@ -41,7 +41,9 @@ unsigned YearEnd::Day() const { return kDaysInMonth[month_ - 1]; }
 
 bool CalculationRules::IsDefault() const {
   return yearEnd == YearEnd() && firstYear == FirstYearConvention::Days &&
-         TrimBlanks(residual).empty() && TrimBlanks(disposalDate).empty();
+         TrimBlanks(residual).empty() && TrimBlanks(disposalDate).empty() &&
+         TrimBlanks(inServiceDate).empty() && TrimBlanks(openingYear).empty() &&
+         TrimBlanks(openingAccumulated).empty();
 }
 
 YearEnd ReadYearEnd(std::string_view text, std::string_view option) {

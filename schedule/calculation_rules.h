@@ -46,6 +46,16 @@ struct CalculationRules {
   // date's grammar; empty or blank is none).
   std::string residual;
   std::string disposalDate;
+  // A register's, read after these and in this order; empty for the window and the single run.
+  // The in-service date (on or after the purchase): the schedule is the one for an asset bought
+  // then, and none at all for a disposal before it. The opening balance (both or neither): the
+  // depreciation accumulated to the end of fiscal year `openingYear` (a label, 100 to 9999, not
+  // before depreciation starts) was `openingAccumulated` (read as the value is; 0 or of the sign
+  // of value - residual, no larger in size): the rows up to that year are not written, the first
+  // row after it brings forward value - accumulated, and a disposal must fall after that year.
+  std::string inServiceDate;
+  std::string openingYear;
+  std::string openingAccumulated;
   // Not a rule: whether the list is told each row's working (ListItems::RowWorked), for a front
   // end that shows it. Off, the calculation's path is today's.
   bool recordWorkings = false;

@@ -12,7 +12,17 @@ namespace depreciation {
 enum class ErrorKind { Conversion, Overflow, FloatingPoint, Control };
 
 // The input field whose text an error is about; None for a failure that is no typed text's fault.
-enum class InputField { None, PurchaseDate, Value, LifeTime, Residual, DisposalDate };
+enum class InputField {
+  None,
+  PurchaseDate,
+  Value,
+  LifeTime,
+  Residual,
+  DisposalDate,
+  InService,
+  OpeningYear,
+  OpeningAccumulated,
+};
 
 // "conversion error", "overflow error", "floating-point error" or "control error".
 std::string_view KindName(ErrorKind kind);

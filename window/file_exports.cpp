@@ -61,7 +61,9 @@ void ExportSchedule(const std::string& path, OutputFormat format, InputFields& f
   CalculateSchedule(fields, list, scheduleRules);
   ExportFile(path, format, -1, [&](const Output& out, const ReplacedFile* workbook) {
     const std::vector<Column> columns = ScheduleOutputColumns(false, false);
-    WriteSchedule(list, *MakeRowWriter(format, columns, out, workbook, RowFlow::Whole), false);
+    WriteSchedule(
+        list, *MakeRowWriter(format, columns, out, workbook, RowFlow::Whole, kSchedulePageHeader),
+        false);
   });
 }
 
@@ -91,8 +93,9 @@ RegisterSummary ExportRegisterSchedules(const std::string& path, OutputFormat fo
                    [&](ByteSource& source, const RegisterSettings& settings, const Output& out,
                        const ReplacedFile* workbook, const Output& errors) {
                      const std::vector<Column> columns = ScheduleOutputColumns(true, false);
-                     const auto writer =
-                         MakeRowWriter(format, columns, out, workbook, RowFlow::Streamed);
+                     const auto writer = MakeRowWriter(
+                         format, columns, out, workbook, RowFlow::Streamed,
+                         std::string(kSchedulePageHeader) + ", " + settings.batch.fileName);
                      return RunRegister(source, settings, *writer, errors);
                    });
 }
@@ -117,8 +120,8 @@ RegisterSummary ExportJournal(const std::string& path, JournalFormat format,
                        const ReplacedFile* /*workbook*/, const Output& errors) {
                      settings.reading.columns.accounts = true;
                      const auto writer = MakeJournalWriter(format, request.currency, "Currency");
-                     return RunJournal(source, settings, year, *writer, JournalAccounts{}, out,
-                                       errors);
+                     return RunJournal(source, settings, year, *writer, JournalAccounts{},
+                                       DisposalAccounts{}, out, errors);
                    });
 }
 

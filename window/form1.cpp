@@ -193,8 +193,11 @@ QLineEdit* Form1::FieldAtFault(const ScheduleError& error) const {
     case InputField::LifeTime:
       return cboLifeTime->lineEdit();
     case InputField::None:
-    case InputField::Residual:  // the window has neither field
+    case InputField::Residual:  // the window has none of these fields
     case InputField::DisposalDate:
+    case InputField::InService:
+    case InputField::OpeningYear:
+    case InputField::OpeningAccumulated:
       break;
   }
   return nullptr;

@@ -257,7 +257,8 @@ void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended
           MemoryOutput ignored;
           const auto writer =
               MakeJournalWriter(request.journalFormat, request.currency, "Currency");
-          RunJournal(source, passSettings, year, *writer, JournalAccounts{}, journal, ignored);
+          RunJournal(source, passSettings, year, *writer, JournalAccounts{}, DisposalAccounts{},
+                     journal, ignored);
           outcome->figures.journal = journal.Text();
         });
       }

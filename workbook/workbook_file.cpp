@@ -46,15 +46,18 @@ constexpr std::string_view kStyles =
     "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-    "</cellStyleXfs><cellXfs count=\"3\">"
+    "</cellStyleXfs><cellXfs count=\"4\">"
     "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
     "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
     "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-    "applyNumberFormat=\"1\"/></cellXfs>"
+    "applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\" applyFont=\"1\"/></cellXfs>"
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "</styleSheet>";
 constexpr std::string_view kHeadingStyle = " s=\"1\"";
 constexpr std::string_view kAmountStyle = " s=\"2\"";
+constexpr std::string_view kTotalAmountStyle = " s=\"3\"";
 
 void AddNumber(std::string& out, std::uint64_t number) {
   std::array<char, 24> digits{};
@@ -126,12 +129,13 @@ std::optional<std::string> WorkbookCellProblem(const Column& column, std::string
 }
 
 WorkbookFile::WorkbookFile(const ReplacedFile& file, std::span<const Column> columns,
-                           std::size_t rowsPerSheet)
+                           std::size_t rowsPerSheet, std::string pageHeader)
     : name_(file.Name()),
       descriptor_(file.Descriptor()),
       columns_(columns),
       widths_(columns_.size(), 0),
       rowsPerSheet_(std::clamp<std::size_t>(rowsPerSheet, 2, kSheetRows)),
+      pageHeader_(std::move(pageHeader)),
       deflater_(kDeflatingThreads, kCompression) {
   for (std::size_t column = 0; column < columns_.size(); ++column) {
     letters_.push_back(ColumnLetters(column));
@@ -204,7 +208,7 @@ void WorkbookFile::KeepTogether(std::size_t rows) {
   if (row_ > 0 && rows > rowsPerSheet_ - 1 - row_) AddSheet();
 }
 
-void WorkbookFile::AddRow(RowView cells) {
+void WorkbookFile::AddRow(RowView cells, bool total) {
   if (FileSizeLimitReached()) LimitReached();
   if (row_ + 1 >= rowsPerSheet_) AddSheet();
   ++row_;
@@ -213,7 +217,7 @@ void WorkbookFile::AddRow(RowView cells) {
   AddNumber(xml_, row_ + 1);
   xml_ += "\">";
   for (std::size_t column = 0; column < cells.size() && column < columns_.size(); ++column) {
-    AddCell(column, cells.Text(column), cells.Number(column), {});
+    AddCell(column, cells.Text(column), cells.Number(column), total ? kHeadingStyle : "");
   }
   xml_ += "</row>";
   if (xml_.size() >= kFlushBytes) FlushRows();
@@ -277,11 +281,12 @@ void WorkbookFile::AddCell(std::size_t column, std::string_view text,
     AddText(shown);
     xml_ += "</t></is></c>";
   } else if (columns_[column].kind == CellKind::Amount) {
-    xml_ += kAmountStyle;
+    xml_ += style.empty() ? kAmountStyle : kTotalAmountStyle;
     xml_ += "><v>";
     AddAmount(xml_, *number);
     xml_ += "</v></c>";
   } else {
+    xml_ += style;
     xml_ += "><v>";
     AddWhole(xml_, *number);
     xml_ += "</v></c>";
@@ -293,7 +298,9 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
   std::string head(kXmlDeclaration);
   head += "<worksheet ";
   head += kMainNamespace;
-  head += "><dimension ref=\"A1:" + letters_.back();
+  // Printed one page wide, however many pages long.
+  head +=
+      R"(><sheetPr><pageSetUpPr fitToPage="1"/></sheetPr><dimension ref="A1:)" + letters_.back();
   AddNumber(head, sheet.rows);
   head += "\"/><sheetViews><sheetView ";
   if (index == 0) head += "tabSelected=\"1\" ";
@@ -328,8 +335,40 @@ void WorkbookFile::WriteSheet(ZipOutput& zip, std::size_t index) const {
   }
   zip.Write(
       "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
-      "header=\"0.3\" footer=\"0.3\"/></worksheet>");
+      "header=\"0.3\" footer=\"0.3\"/>"
+      "<pageSetup orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/>"
+      "<headerFooter>" +
+      HeaderXml() +
+      "<oddFooter>&amp;CPage &amp;P of &amp;N</oddFooter></headerFooter></worksheet>");
   zip.EndEntry();
+}
+
+std::string WorkbookFile::HeaderXml() const {
+  if (pageHeader_.empty()) return {};
+  // A header's text is at most 255 characters, its codes among them; "&" begins a code.
+  constexpr std::size_t kMostHeaderText = 200;
+  std::string text = "&C";
+  for (const char c : pageHeader_.substr(0, kMostHeaderText)) {
+    if (c == '&') text += '&';
+    text += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+  }
+  std::string xml = "<oddHeader>";
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        xml += "&amp;";
+        break;
+      case '<':
+        xml += "&lt;";
+        break;
+      case '>':
+        xml += "&gt;";
+        break;
+      default:
+        xml += c;
+    }
+  }
+  return xml + "</oddHeader>";
 }
 
 void WorkbookFile::Close() {
@@ -354,14 +393,19 @@ void WorkbookFile::Close() {
       ">";
   std::string sheets;
   std::string links;
+  std::string printTitles;  // each sheet's heading row, repeated on every printed page
   for (std::size_t index = 0; index < sheets_.size(); ++index) {
     const std::string number = DecimalText(static_cast<std::int64_t>(index + 1));
     types += "<Override PartName=\"/xl/worksheets/sheet" + number +
              ".xml\" ContentType=\"application/"
              "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     // The first sheet keeps the name workbooks have always had.
-    sheets += "<sheet name=\"" + std::string(index == 0 ? "Sheet1" : "Schedule " + number) +
-              "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
+    const std::string sheetName = index == 0 ? "Sheet1" : "Schedule " + number;
+    sheets +=
+        "<sheet name=\"" + sheetName + "\" sheetId=\"" + number + "\" r:id=\"rId" + number + "\"/>";
+    printTitles += R"(<definedName name="_xlnm.Print_Titles" localSheetId=")" +
+                   DecimalText(static_cast<std::int64_t>(index)) + "\">'" + sheetName +
+                   "'!$1:$1</definedName>";
     links += "<Relationship Id=\"rId" + number + "\" Type=\"" + std::string(kRelationships) +
              "worksheet\" Target=\"worksheets/sheet" + number + ".xml\"/>";
   }
@@ -375,7 +419,8 @@ void WorkbookFile::Close() {
            "</Relationships>");
   part("xl/workbook.xml", "<workbook " + std::string(kMainNamespace) +
                               "><bookViews><workbookView/></bookViews><sheets>" + sheets +
-                              "</sheets><calcPr fullCalcOnLoad=\"1\"/></workbook>");
+                              "</sheets><definedNames>" + printTitles +
+                              "</definedNames><calcPr fullCalcOnLoad=\"1\"/></workbook>");
   const std::string styles = DecimalText(static_cast<std::int64_t>(sheets_.size() + 1));
   part("xl/_rels/workbook.xml.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +

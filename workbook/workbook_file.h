@@ -38,8 +38,10 @@ class WorkbookFile {
  public:
   // OutputError when the workbook cannot be made in `file`'s temporary file. A sheet holds
   // `rowsPerSheet` rows, its heading row included (2 at least, kSheetRows at most).
+  // Every sheet prints landscape, one page wide, its heading row on every page, `pageHeader`
+  // (none when empty) at the top of each page and "Page N of M" at the foot.
   WorkbookFile(const ReplacedFile& file, std::span<const Column> columns,
-               std::size_t rowsPerSheet = kSheetRows);
+               std::size_t rowsPerSheet = kSheetRows, std::string pageHeader = {});
   ~WorkbookFile();
   WorkbookFile(const WorkbookFile&) = delete;
   WorkbookFile& operator=(const WorkbookFile&) = delete;
@@ -51,7 +53,7 @@ class WorkbookFile {
   // characters written escaped); an empty cell stays blank. A full sheet is followed by a new
   // one. OutputError for a cell a workbook cannot hold (see WorkbookCellProblem). The columns'
   // widths are the caller's to give.
-  void AddRow(RowView cells);
+  void AddRow(RowView cells, bool total = false);  // a total in bold
   // Columns at least as wide as `widths` (the widest text of each), one a column.
   void Widen(std::span<const std::size_t> widths);
 
@@ -79,6 +81,8 @@ class WorkbookFile {
   void FlushRows();
   void Store(const DeflatedPiece& piece);
   void WriteSheet(class ZipOutput& zip, std::size_t index) const;
+  // The page header's element of every sheet; empty without a header.
+  std::string HeaderXml() const;
   [[noreturn]] void Failed(int error) const;
   [[noreturn]] void LimitReached() const;
 
@@ -88,6 +92,7 @@ class WorkbookFile {
   std::vector<std::string> letters_;  // each column's letters in a cell reference
   std::vector<std::size_t> widths_;
   std::size_t rowsPerSheet_;
+  std::string pageHeader_;
   std::size_t row_ = 0;  // the sheet's last row written: 0 for its headings
   // The sheets' rows as deflated XML, kept in a nameless file beside the workbook until Close,
   // when the columns' widths (which come before the rows in a sheet) are known.

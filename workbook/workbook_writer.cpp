@@ -11,7 +11,9 @@ void WorkbookWriter::Encode(const RowBatch& rows, EncodedRows& encoded) const {
 }
 
 void WorkbookWriter::Begin() {
-  if (!workbook_) workbook_ = std::make_unique<WorkbookFile>(file_, columns_, rowsPerSheet_);
+  if (!workbook_) {
+    workbook_ = std::make_unique<WorkbookFile>(file_, columns_, rowsPerSheet_, pageHeader_);
+  }
 }
 
 void WorkbookWriter::Write(EncodedRows& encoded) {
@@ -19,11 +21,14 @@ void WorkbookWriter::Write(EncodedRows& encoded) {
   const RowBatch& rows = encoded.rows;
   const std::vector<RowBatch::Group>& groups = rows.Groups();
   auto group = groups.begin();
+  auto total = rows.Totals().begin();
   for (std::size_t row = 0; row < rows.Rows(); ++row) {
     for (; group != groups.end() && group->first == row; ++group) {
       workbook_->KeepTogether(group->rows);
     }
-    workbook_->AddRow(rows.Row(row));
+    const bool isTotal = total != rows.Totals().end() && *total == row;
+    if (isTotal) ++total;
+    workbook_->AddRow(rows.Row(row), isTotal);
   }
   workbook_->Widen(encoded.widths);
 }

@@ -14,10 +14,13 @@ namespace depreciation {
 
 class WorkbookWriter final : public RowWriter {
  public:
-  // `rowsPerSheet` as WorkbookFile takes it.
+  // `rowsPerSheet` and `pageHeader` as WorkbookFile takes them.
   WorkbookWriter(std::span<const Column> columns, const ReplacedFile& file,
-                 std::size_t rowsPerSheet = kSheetRows)
-      : columns_(columns), file_(file), rowsPerSheet_(rowsPerSheet) {}
+                 std::size_t rowsPerSheet = kSheetRows, std::string pageHeader = {})
+      : columns_(columns),
+        file_(file),
+        rowsPerSheet_(rowsPerSheet),
+        pageHeader_(std::move(pageHeader)) {}
   void Encode(const RowBatch& rows, EncodedRows& encoded) const override;
   void Begin() override;
   void Write(EncodedRows& encoded) override;
@@ -30,6 +33,7 @@ class WorkbookWriter final : public RowWriter {
   std::span<const Column> columns_;
   const ReplacedFile& file_;
   std::size_t rowsPerSheet_;
+  std::string pageHeader_;
   std::unique_ptr<WorkbookFile> workbook_;
 };
 

@@ -9,12 +9,14 @@ namespace depreciation {
 
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
                                          const Output& out, const ReplacedFile* workbookFile,
-                                         RowFlow flow, std::size_t rowsPerSheet) {
+                                         RowFlow flow, std::string_view pageHeader,
+                                         std::size_t rowsPerSheet) {
   switch (format) {
     case OutputFormat::Csv:
       return std::make_unique<CsvWriter>(columns, out);
     case OutputFormat::Workbook:
-      return std::make_unique<WorkbookWriter>(columns, *workbookFile, rowsPerSheet);
+      return std::make_unique<WorkbookWriter>(columns, *workbookFile, rowsPerSheet,
+                                              std::string(pageHeader));
     case OutputFormat::Table:
       break;
   }

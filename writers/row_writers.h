@@ -19,9 +19,11 @@ namespace depreciation {
 enum class RowFlow { Streamed, Whole };
 
 // The writer of `format` for rows of `columns`. Table and CSV go to `out`; a workbook into
-// `workbookFile`'s temporary file, on sheets of `rowsPerSheet` rows (as WorkbookFile takes it).
+// `workbookFile`'s temporary file, `pageHeader` at the top of each printed page, on sheets of
+// `rowsPerSheet` rows (as WorkbookFile takes it).
 std::unique_ptr<RowWriter> MakeRowWriter(OutputFormat format, std::span<const Column> columns,
                                          const Output& out, const ReplacedFile* workbookFile,
-                                         RowFlow flow, std::size_t rowsPerSheet = kSheetRows);
+                                         RowFlow flow, std::string_view pageHeader = {},
+                                         std::size_t rowsPerSheet = kSheetRows);
 
 }  // namespace depreciation

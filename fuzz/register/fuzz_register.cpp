@@ -3,8 +3,8 @@
 // given, or every LF a lone CR or a CRLF); the rest is a register file, in which the first byte
 // 0x01 stands for a text one byte longer than the reader's limit, so that its record is past it.
 // Runs the register into memory and checks that every record read is accounted for: written (its
-// rows in the order of the file, as CSV that reads back) or reported on its own line; and that the
-// year-end report of the register holds its identities.
+// rows in the order of the file, as CSV that reads back; an asset without rows writes none) or
+// reported on its own line; and that the year-end report of the register holds its identities.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +22,11 @@
 #include "io/byte_source.h"
 #include "io/io_errors.h"
 #include "register/output_columns.h"
+#include "register/register_batch.h"
 #include "register/register_columns.h"
 #include "register/register_run.h"
 #include "report_check.h"
+#include "schedule/memory_list.h"
 #include "zip/zip_archive.h"
 
 namespace {
@@ -125,8 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
     if (!line.starts_with(prefix)) continue;  // a line break inside a name
     const long number = std::stol(std::string(line.substr(prefix.size())));
-    const std::string place = prefix + std::to_string(number) + ": ";
-    if (line.substr(place.size()).starts_with("warning: ")) continue;  // no life column
     Check(number > previous, "reports in order", std::string(line));
     previous = number;
     failedLines.insert(number);
@@ -135,9 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(reports == summary.failed, "a report for each failure", messages.Text());
 
   // The rest written: the CSV reads back, and its Asset column follows the file.
+  // An asset with no rows (never depreciated, disposed of before use, its life spent in the
+  // earlier books) writes none.
   std::vector<std::string> expectedNames;
+  MemoryList list;
+  CalculationRules rules = BatchRules(settings.batch);
   for (const AssetRecord& asset : assets) {
-    if (failedLines.count(asset.line) == 0) expectedNames.push_back(asset.name);
+    if (failedLines.count(asset.line) != 0) continue;
+    BatchResult ignored;
+    if (WorkOutAsset(asset, settings.batch, rules, list, ignored) && list.Count() == 0) continue;
+    expectedNames.push_back(asset.name);
   }
   TextByteSource written(out.Text());
   CsvReader output(written);

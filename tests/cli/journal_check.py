@@ -5,7 +5,9 @@ program: hledger and ledger on the ledger journal, bean-check and bean-query on 
 journal (its accounts opened in a file of the test's own), Python's csv on the CSV. Each must
 read every entry with its description as written, and the expense accounts' balance must equal
 the Charge of the report of the same year, which must equal register --year's Total
-Depreciation. Also checks that names a format cannot carry fail their asset, never the meaning."""
+Depreciation; every entry balances, the accumulated-depreciation accounts move by the report's
+Depreciation C/F less B/F, the asset account falls by its Disposals and the gain or loss account
+is minus its Gain/Loss. Also checks that names a format cannot carry fail their asset, never the meaning."""
 import csv
 import io
 import os
@@ -43,65 +45,132 @@ def amount(text):
 RULES = []  # the rules every run of the register is given
 
 
-def report_charges(register, year, group):
-    """The report's Charge for each group (or the Total alone), and the register's Total."""
-    extra = (["--group-by", group] if group else []) + RULES
+FIXED = "Assets:Fixed-Assets"
+PROCEEDS = "Assets:Disposal-Proceeds"
+GAIN_LOSS = "Income:Disposal-Gain-Loss"
+
+
+def report_rows(register, year, group, detail=False):
+    """The report's rows as {heading: figure} dicts, the first column under "name"."""
+    extra = (["--group-by", group] if group else []) + (["--detail"] if detail else []) + RULES
     report = run(["report", "-", "--year", str(year), "--format", "csv"] + extra, register)
     rows = list(csv.reader(io.StringIO(report.stdout.decode(), newline="")))
-    expect(rows[0][6] == "Charge", f"report heading {rows[0]}")
-    charges = {row[0]: amount(row[6]) for row in rows[1:]}
+    result = []
+    for row in rows[1:]:
+        figures = {heading: amount(text) for heading, text in zip(rows[0], row)
+                   if heading not in (rows[0][0], "Asset")}
+        figures["name"] = row[1] if detail else row[0]
+        figures["group"] = row[0]
+        figures.setdefault("Proceeds", Decimal(0))
+        figures.setdefault("Gain/Loss",
+                           figures["Proceeds"] - (figures["Disposals"] - figures["On Disposals"]))
+        result.append(figures)
+    return result, report.returncode
+
+
+def report_charges(register, year, group):
+    """The report's Charge for each group (or the Total alone), and the register's Total."""
+    rows, status = report_rows(register, year, group)
+    charges = {row["name"]: row["Charge"] for row in rows}
     totals = run(["register", "-", "--year", str(year), "--format", "csv"] + RULES, register)
     total_row = totals.stdout.decode().splitlines()[-1]
     expect(total_row.startswith("Total,"), f"register total {total_row}")
     register_total = amount(next(csv.reader([total_row]))[4])
     expect(charges["Total"] == register_total,
            f"{year}: report Charge {charges['Total']} against register Total {register_total}")
-    return charges, report.returncode
+    return charges, rows[-1], status
+
+
+def disposed(row):
+    return any(row[column] != 0 for column in ("Disposals", "On Disposals", "Proceeds"))
 
 
 def expected_descriptions(register, year, group):
-    """The descriptions the journal should hold, in order: each asset or group with a charge."""
-    charges, _ = report_charges(register, year, group)
+    """The descriptions the journal should hold, in order: each asset or group with a charge, an
+    asset disposed of in the year with its charge and its disposal, after the groups'."""
+    # Without a group, the detail's assets are in the order of the file.
+    in_order, _ = report_rows(register, year, None, detail=True)
+    disposals = []
+    for row in in_order[:-1]:
+        if disposed(row):
+            if row["Charge"] != 0:
+                disposals.append(f"Depreciation {year}: {row['name']}")
+            disposals.append(f"Disposal of {row['name']}")
     if group:
-        return [f"Depreciation {year}: {name}" for name, charge in charges.items()
-                if name != "Total" and charge != 0]
-    rows = list(csv.reader(io.StringIO(run(["register", "-", "--year", str(year), "--format",
-                                            "csv"] + RULES, register).stdout.decode(),
-                                       newline="")))
-    return [f"Depreciation {year}: {row[0]}" for row in rows[1:-1] if amount(row[4]) != 0]
+        assets, _ = report_rows(register, year, group, detail=True)
+        assets = [row for row in assets if row["name"] != ""]
+        sums = {}
+        for row in assets:
+            if not disposed(row):
+                sums[row["group"]] = sums.get(row["group"], Decimal(0)) + row["Charge"]
+        # The groups in the report's order: each placed by its first asset, even one that failed.
+        groups, _ = report_rows(register, year, group)
+        order = [row["name"] for row in groups[:-1]]
+        return [f"Depreciation {year}: {name}" for name in order
+                if sums.get(name, 0) != 0] + disposals
+    descriptions = []
+    for row in in_order[:-1]:
+        if disposed(row):
+            if row["Charge"] != 0:
+                descriptions.append(f"Depreciation {year}: {row['name']}")
+            descriptions.append(f"Disposal of {row['name']}")
+        elif row["Charge"] != 0:
+            descriptions.append(f"Depreciation {year}: {row['name']}")
+    return descriptions
+
+
+def add_to(balances, account, figure):
+    balances[account] = balances.get(account, Decimal(0)) + figure
 
 
 def check_csv(text, what):
     rows = list(csv.reader(io.StringIO(text, newline="")))
     expect(rows[0] == ["Date", "Description", "Account", "Debit", "Credit"], f"{what}: heading")
-    balance = Decimal(0)
+    balances = {}
     descriptions = []
-    for first, second in zip(rows[1::2], rows[2::2]):
-        expect(first[0] == second[0] and first[1] == second[1], f"{what}: postings {first}")
-        expect(first[4] == "" and second[3] == "" and first[3] == second[4],
-               f"{what}: sides {first} {second}")
+    entry = []
+    # An entry is the postings of one date and description in a row.
+    for row in rows[1:] + [None]:
+        if entry and (row is None or row[:2] != entry[0][:2]):
+            total = sum(Decimal(r[3] or "0") - Decimal(r[4] or "0") for r in entry)
+            expect(total == 0 and len(entry) >= 2, f"{what}: entry {entry} does not balance")
+            descriptions.append(entry[0][1])
+            entry = []
+        if row is None:
+            break
+        expect((row[3] == "") != (row[4] == ""), f"{what}: sides {row}")
         expect(all(text.count(".") == 1 and len(text.split(".")[1]) == 2 and "," not in text
-                   for text in (first[3], second[4])), f"{what}: plain amounts {first}")
-        for row in (first, second):
-            if row[2].startswith("Expenses"):
-                balance += Decimal(row[3] or "0") - Decimal(row[4] or "0")
-        descriptions.append(first[1])
-    return balance, descriptions
+                   and not text.startswith("-") for text in (row[3], row[4]) if text),
+               f"{what}: plain amounts {row}")
+        add_to(balances, row[2], Decimal(row[3] or "0") - Decimal(row[4] or "0"))
+        entry.append(row)
+    return balances, descriptions
 
 
 def check_ledger(path, what):
-    hledger = list(csv.reader(io.StringIO(tool(["hledger", "-f", path, "register", "^Expenses",
-                                                "-O", "csv"]), newline="")))
-    hledger_balance = sum((Decimal(row[5].split(" ")[0]) for row in hledger[1:]), Decimal(0))
-    ledger = tool(["ledger", "-f", path, "register", "^Expenses", "--register-format",
-                   "%(payee)\t%(quantity(amount))\n"]).splitlines()
-    ledger_balance = sum((Decimal(line.split("\t")[1]) for line in ledger), Decimal(0))
-    expect(hledger_balance == ledger_balance, f"{what}: hledger {hledger_balance}, ledger "
-           f"{ledger_balance}")
-    hledger_descriptions = [row[3] for row in hledger[1:]]
-    ledger_descriptions = [line.split("\t")[0] for line in ledger]
-    expect(hledger_descriptions == ledger_descriptions, f"{what}: descriptions differ")
-    return hledger_balance, hledger_descriptions
+    hledger = list(csv.reader(io.StringIO(tool(["hledger", "-f", path, "register", "-O", "csv"]),
+                                          newline="")))
+    hledger_balances = {}
+    for row in hledger[1:]:
+        add_to(hledger_balances, row[4], Decimal(row[5].split(" ")[0]))
+    ledger = tool(["ledger", "-f", path, "register", "--register-format",
+                   "%(payee)\t%(account)\t%(quantity(amount))\n"]).splitlines()
+    ledger_balances = {}
+    for line in ledger:
+        payee, account, figure = line.split("\t")
+        add_to(ledger_balances, account, Decimal(figure))
+    expect(hledger_balances == ledger_balances, f"{what}: hledger {hledger_balances}, ledger "
+           f"{ledger_balances}")
+    # One description an entry: ledger keeps the file's order, hledger sorts by date.
+    descriptions = [line.split("\t")[0] for line in ledger]
+    entries = [d for i, d in enumerate(descriptions) if i == 0 or descriptions[i - 1] != d]
+    hledger_entries = []
+    for row in hledger[1:]:
+        if row[0] != "" and (not hledger_entries or hledger_entries[-1][0] != row[0]):
+            hledger_entries.append((row[0], row[3]))
+    expect(sorted(d for _, d in hledger_entries) == sorted(entries),
+           f"{what}: descriptions differ")
+    return ledger_balances, entries
 
 
 def check_beancount(path, folder, what):
@@ -117,11 +186,15 @@ def check_beancount(path, folder, what):
     tool(["bean-check", main])
     # bean-query pads its columns; each text's length gives back its trailing blanks.
     rows = list(csv.reader(io.StringIO(tool(
-        ["bean-query", "-f", "csv", main,
-         "SELECT length(narration), narration, number WHERE account ~ '^Expenses'"]),
-        newline="")))
-    balance = sum((Decimal(row[2].strip()) for row in rows[1:]), Decimal(0))
-    return balance, [row[1][:int(row[0])] for row in rows[1:]]
+        ["bean-query", "-f", "csv", main, "SELECT narration, account, number"]), newline="")))
+    balances = {}
+    for row in rows[1:]:
+        add_to(balances, row[1].strip(), Decimal(row[2].strip()))
+    entries = [row for row in csv.reader(io.StringIO(tool(
+        ["bean-query", "-f", "csv", main, "SELECT DISTINCT id, length(narration), narration"]),
+        newline=""))][1:]
+    entries = [entry[2][:int(entry[1])] for entry in entries]
+    return balances, entries
 
 
 def read_accounts(path, form, folder):
@@ -139,7 +212,7 @@ def read_accounts(path, form, folder):
 
 def check_journals(register, year, group, folder, what, accounts=None):
     extra = ["--group-by", group] if group else []
-    charges, report_status = report_charges(register, year, group)
+    charges, total, report_status = report_charges(register, year, group)
     descriptions = expected_descriptions(register, year, group)
     for form, currency in (("csv", None), ("ledger", None), ("ledger", "EUR"),
                            ("beancount", "EUR")):
@@ -154,17 +227,35 @@ def check_journals(register, year, group, folder, what, accounts=None):
         with open(path, "w", encoding="utf-8") as file:
             file.write(text)
         if form == "csv":
-            balance, read = check_csv(text, where)
+            balances, read = check_csv(text, where)
         elif form == "ledger":
-            balance, read = check_ledger(path, where)
+            balances, read = check_ledger(path, where)
         else:
-            balance, read = check_beancount(path, folder, where)
-        expect(balance == charges["Total"], f"{where}: balance {balance}, report's Charge "
-               f"{charges['Total']}")
+            balances, read = check_beancount(path, folder, where)
+        sums = {"expenses": Decimal(0), "accumulated": Decimal(0)}
+        for account, balance in balances.items():
+            if account.startswith("Expenses"):
+                sums["expenses"] += balance
+            elif account not in (FIXED, PROCEEDS, GAIN_LOSS):
+                sums["accumulated"] += balance
+        expect(sums["expenses"] == charges["Total"], f"{where}: balance {sums['expenses']}, "
+               f"report's Charge {charges['Total']}")
+        # The accumulated depreciation moves as the report's Depreciation C/F does; the asset
+        # account falls by the cost disposed of, the gain or loss account is minus the gain.
+        expect(sums["accumulated"] ==
+               -(total["Depreciation C/F"] - total["Depreciation B/F"]),
+               f"{where}: accumulated {sums['accumulated']}, report {total}")
+        expect(balances.get(FIXED, 0) == -total["Disposals"], f"{where}: fixed assets "
+               f"{balances.get(FIXED, 0)}, report's Disposals {total['Disposals']}")
+        expect(balances.get(PROCEEDS, 0) == total["Proceeds"], f"{where}: proceeds")
+        expect(balances.get(GAIN_LOSS, 0) == -total["Gain/Loss"], f"{where}: gain or loss "
+               f"{balances.get(GAIN_LOSS, 0)}, report's {total['Gain/Loss']}")
         # The blank that ends an empty name's description is not kept by ledger's readers, and
-        # not written.
-        wanted = [d[:-1] if form == "ledger" and d.endswith(": ") else d for d in descriptions]
-        expect(read == wanted, f"{where}: descriptions {read[:3]} against {wanted[:3]}")
+        # not written; beancount sorts the entries by date.
+        expected = [d[:-1] if form == "ledger" and d.endswith(": ") else d for d in descriptions]
+        if form == "beancount":
+            read, expected = sorted(read), sorted(expected)
+        expect(read == expected, f"{where}: descriptions {read[:3]} against {expected[:3]}")
         if accounts is not None and form != "csv":
             found = read_accounts(path, form, folder)
             expect(found == accounts, f"{where}: accounts {sorted(found)} against "
@@ -224,14 +315,60 @@ with tempfile.TemporaryDirectory() as folder:
         check_journals(ruled, year, "Category", folder, f"rules {year} by Category")
 RULES = []
 
+
+def lifecycle_register(count, seed):
+    """Assets over their whole lives: land never depreciated, assets in service after their
+    purchase, assets taken on part-depreciated, disposals with proceeds of either sign."""
+    chooser = random.Random(seed)
+    lines = ["Asset,Purchase Date,Value,Life,Residual,Disposal Date,In Service,Opening Year,"
+             "Opening Accumulated,Proceeds,Category,Asset Account,Proceeds Account"]
+    for number in range(count):
+        year = chooser.randint(2000, 2022)
+        value = Decimal(chooser.randint(-10**5, 10**8)) / 100
+        life = "none" if chooser.random() < 0.1 else str(chooser.randint(1, 15))
+        residual = in_service = opening_year = opening = ""
+        if life != "none":
+            if chooser.random() < 0.3:
+                residual = str((value * chooser.randint(0, 30) / 100).quantize(Decimal("0.01")))
+            if chooser.random() < 0.3:
+                in_service = f"31/12/{year}"
+            if chooser.random() < 0.3:
+                opening_year = str(year + chooser.randint(0, 8))
+                depreciable = value - Decimal(residual or "0")
+                opening = str((depreciable * chooser.randint(0, 100) / 100).quantize(
+                    Decimal("0.01")))
+        disposal = proceeds = ""
+        if chooser.random() < 0.4:
+            after = int(opening_year) + 1 if opening_year else year + 1
+            disposal = f"{chooser.randint(1, 28)}/{chooser.randint(1, 12)}/" \
+                       f"{chooser.randint(after, after + 10)}"
+            if chooser.random() < 0.8:
+                proceeds = str(Decimal(chooser.randint(-10**4, 10**8)) / 100)
+        account = "Assets:Plant" if chooser.random() < 0.2 else ""
+        lines.append(f"Asset {number},{chooser.randint(1, 28)}/{chooser.randint(1, 12)}/{year},"
+                     f"{value},{life},{residual},{disposal},{in_service},{opening_year},{opening},"
+                     f"{proceeds},{chooser.choice(CATEGORIES)},{account},")
+    return "\n".join(lines) + "\n"
+
+
+# Disposals with proceeds, land, assets in service after their purchase and taken on: every
+# entry balances, the accounts move as the report says (the Plant asset account among the
+# others' fixed assets is left out of the sums by the Fixed-Assets check, so none here).
+with tempfile.TemporaryDirectory() as folder:
+    lifecycle = lifecycle_register(1500, 25).replace(",Assets:Plant,", ",,")
+    for year in (2010, 2020, 2030):
+        check_journals(lifecycle, year, None, folder, f"lifecycle {year}")
+        check_journals(lifecycle, year, "Category", folder, f"lifecycle {year} by Category")
+
 # A name or account the format cannot carry fails its asset; the other entries stay.
 refused = "Asset,Purchase Date,Value,Expense Account\nDesk; oak,01/01/2004,100,\nCar,01/01/2004,100,\n"
-ledger = run(["journal", "-", "--year", "2004", "--format", "ledger"], refused)
+ledger = run(["journal", "-", "--year", "2004", "--format", "ledger", "--life", "5"], refused)
 expect(ledger.returncode == 1 and b'-:2: asset "Desk; oak": conversion error: Asset: "Desk; oak" '
        b'holds ";", which ends a description in hledger\n' in ledger.stderr
        and ledger.stdout.count(b"Depreciation 2004: ") == 1, f"ledger ';': {ledger}")
 lower = refused.replace("Desk; oak,01/01/2004,100,", "Desk,01/01/2004,100,expenses:desk")
-bean = run(["journal", "-", "--year", "2004", "--format", "beancount", "--currency", "EUR"], lower)
+bean = run(["journal", "-", "--year", "2004", "--format", "beancount", "--currency", "EUR",
+            "--life", "5"], lower)
 expect(bean.returncode == 1 and b'-:2: asset "Desk": conversion error: Expense Account: '
        b'"expenses:desk" is not a beancount account' in bean.stderr
        and bean.stdout.count(b"Depreciation 2004: ") == 1, f"beancount account: {bean}")
@@ -307,7 +444,7 @@ with tempfile.TemporaryDirectory() as folder:
     for form, asset, account, message in REFUSALS:
         register = ("Asset,Purchase Date,Value,Expense Account\n"
                     f'"{asset}",01/01/2004,100,{account}\nCar,01/01/2004,100,\n')
-        arguments = ["journal", "-", "--year", "2004", "--format", form]
+        arguments = ["journal", "-", "--year", "2004", "--life", "5", "--format", form]
         if form == "beancount":
             arguments += ["--currency", "EUR"]
         journal = run(arguments, register)
@@ -328,16 +465,16 @@ with tempfile.TemporaryDirectory() as folder:
 # refuses the name (above).
 with tempfile.TemporaryDirectory() as folder:
     trailing = "Asset,Purchase Date,Value\n\"Office  \",01/01/2004,100\n\" \",01/01/2004,100\n"
-    journal = run(["journal", "-", "--year", "2004", "--format", "beancount", "--currency", "EUR"],
-                  trailing)
+    journal = run(["journal", "-", "--year", "2004", "--life", "5", "--format", "beancount",
+                   "--currency", "EUR"], trailing)
     path = os.path.join(folder, "trailing.beancount")
     with open(path, "wb") as file:
         file.write(journal.stdout)
     _, read = check_beancount(path, folder, "trailing blanks")
     expect(read == ["Depreciation 2004: Office  ", "Depreciation 2004:  "],
            f"beancount trailing blanks: {read}")
-    _, read = check_csv(run(["journal", "-", "--year", "2004"], trailing).stdout.decode(),
-                        "trailing blanks")
+    _, read = check_csv(run(["journal", "-", "--year", "2004", "--life", "5"],
+                            trailing).stdout.decode(), "trailing blanks")
     expect(read == ["Depreciation 2004: Office  ", "Depreciation 2004:  "],
            f"CSV trailing blanks: {read}")
 

@@ -152,14 +152,14 @@ TEST(RegisterInputs, WhatIsRefusedAndWhy) {
        {"--decimal-comma"},
        "Asset;Purchase Date;Value;Life\nVan;15/03/2003;10.000,00;5,5\n",
        1,
-       "-:2: asset \"Van\": conversion error: LifeTime(Year): \"5,5\" is not a life time; it is a "
+       "-:2: asset \"Van\": conversion error: Life: \"5,5\" is not a life time; it is a "
        "whole number of years\n"},
-      {"a value and a life with a decimal comma in one message, as the cells hold them",
+      {"a life of 0 with a decimal comma, as the cell holds it",
        {"--decimal-comma"},
        "Asset;Purchase Date;Value;Life\nVan;15/03/2003; 1.200,50 ;0,0\n",
        1,
-       "-:2: asset \"Van\": floating-point error: Value \" 1.200,50 \" divided by LifeTime(Year) "
-       "\"0,0\": division by zero\n"},
+       "-:2: asset \"Van\": floating-point error: Life: \"0,0\": a life of 0 years cannot be "
+       "depreciated; Life \"none\" is for an asset never depreciated\n"},
       {"a residual with a decimal comma, as the cell holds it",
        {"--decimal-comma"},
        "Asset;Purchase Date;Value;Life;Residual\nVan;15/03/2003;10,00;5;20,00\n",
@@ -182,7 +182,7 @@ TEST(RegisterInputs, WhatIsRefusedAndWhy) {
        {},
        "Asset;Purchase Date;Value;Life\nVan;15/03/2003;100;5,0\n",
        1,
-       "-:2: asset \"Van\": conversion error: LifeTime(Year): \"5,0\" is not a number (with "
+       "-:2: asset \"Van\": conversion error: Life: \"5,0\" is not a number (with "
        "--decimal-comma it reads as 5.0)\n"},
       {"a name beyond ASCII shown as it is, its controls escaped",
        {},

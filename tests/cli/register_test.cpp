@@ -40,6 +40,21 @@ struct Expected {
   std::string error;
 };
 
+// A single run's message as a register headed "Life" tells it: the column by its heading, and a
+// life of 0 as one that cannot be depreciated.
+std::string InRegisterTerms(std::string message, const std::string& life) {
+  if (message.find("division by zero") != std::string::npos) {
+    return "floating-point error: Life: " + depreciation::Quoted(life) +
+           ": a life of 0 years cannot be depreciated; Life \"none\" is for an asset never "
+           "depreciated\n";
+  }
+  for (std::size_t at = message.find("LifeTime(Year)"); at != std::string::npos;
+       at = message.find("LifeTime(Year)", at)) {
+    message.replace(at, 14, "Life");
+  }
+  return message;
+}
+
 // `rules`: the register's rules, given to the single run too, which is given the asset's
 // residual and disposal texts as well when `ruleColumns`.
 Expected FromSingleRun(const Asset& asset, const std::string& file, long line,
@@ -57,7 +72,8 @@ Expected FromSingleRun(const Asset& asset, const std::string& file, long line,
     const std::string prefix = "depreciation-schedule: ";
     EXPECT_EQ(single.err.rfind(prefix, 0), 0u) << single.err;
     expected.error = prefix + file + ":" + std::to_string(line) + ": asset " +
-                     depreciation::Quoted(asset.name) + ": " + single.err.substr(prefix.size());
+                     depreciation::Quoted(asset.name) + ": " +
+                     InRegisterTerms(single.err.substr(prefix.size()), asset.life);
     // A register's reader may have meant a decimal comma, which the register's option reads.
     const std::string decimalComma = "Value: \"16,00\" is not a number\n";
     if (expected.error.ends_with(decimalComma)) {
@@ -233,11 +249,11 @@ TEST(RegisterProgram, MalformedFiles) {
        "Asset,Purchase Date,Value,Life\r\nA,15/03/2003,10000,1\r\nB" +
            good,
        0, kHeadingLine + WorkedRows("A") + WorkedRows("B"), ""},
-      {"headings in any order and case, blanks around them, no life column",
-       " VALUE ,asset, Purchase date\n10000,A,15/03/2003\n", 0,
-       kHeadingLine + FromSingleRun({"A", "15/03/2003", "10000", "5"}, "-", 0).rows,
-       "depreciation-schedule: -:1: warning: no heading \"Life\" or \"LifeTime(Year)\", so every "
-       "asset's life is 5 years (the headings are \" VALUE \", \"asset\", \" Purchase date\")\n"},
+      {"headings in any order and case, blanks around them, no life column: never guessed",
+       " VALUE ,asset, Purchase date\n10000,A,15/03/2003\n", 2, "",
+       "depreciation-schedule: -:1: no life column (a heading \"Life\", \"LifeTime(Year)\", "
+       "\"Life (years)\", \"Useful Life\" or \"Useful Life (years)\"; the headings are \" VALUE "
+       "\", \"asset\", \" Purchase date\"); --life YEARS gives every asset one life\n"},
       {"a quoted name with a comma and a line break, and empty lines",
        headings + "\"Van, big\nblue\"" + good + "\n\nB,15/03/2003,12a,1\n", 1,
        kHeadingLine + WorkedRows("Van, big\nblue"),
@@ -273,7 +289,7 @@ TEST(RegisterProgram, MalformedFiles) {
       {"headings only", headings, 0, kHeadingLine, ""},
       {"a missing heading", "Asset,Value,Life\nA,10000,1\n", 2, "",
        "depreciation-schedule: -:1: no heading \"Purchase Date\" (the headings are Asset, "
-       "Purchase Date, Value and optionally Life)\n"},
+       "Purchase Date, Value and Life)\n"},
       {"a heading given twice", "Asset,Purchase Date,Value,Life,LifeTime(Year)\n", 2, "",
        "depreciation-schedule: -:1: heading \"LifeTime(Year)\" names a column that an earlier "
        "heading names already\n"},

@@ -215,7 +215,8 @@ TEST(RulesOnTheCommandLine, WrongResidualOrDisposalWritesNoRows) {
 }
 
 // Each asset's rows are what its single run with --residual and --disposal gives; a wrong text
-// fails its asset only. The columns are found as the others are; dates may be YYYY-MM-DD.
+// fails its asset only. The columns are found as the others are, and messages name them as the
+// file heads them; dates may be YYYY-MM-DD.
 TEST(RulesOnTheCommandLine, RegisterResidualAndDisposalColumns) {
   const std::string file =
       "Asset, RESIDUAL ,Purchase Date,Value,Life,disposal date\n"
@@ -257,10 +258,10 @@ TEST(RulesOnTheCommandLine, RegisterResidualAndDisposalColumns) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, rows);
     EXPECT_EQ(run.err, std::string(kPrefix) +
-                           "-:4: asset \"C\": conversion error: Residual: \"12000\" is larger in "
+                           "-:4: asset \"C\": conversion error: RESIDUAL: \"12000\" is larger in "
                            "size than the value 10,000.00\n" +
                            kPrefix +
-                           "-:6: asset \"E\": conversion error: Disposal Date: \"14/03/2003\" is "
+                           "-:6: asset \"E\": conversion error: disposal date: \"14/03/2003\" is "
                            "before the purchase date 15/03/2003\n" +
                            kPrefix + "2 of 5 assets failed\n");
   }

@@ -235,7 +235,7 @@ TEST(FailedRuns, NoWorkbookUnderTheNameAskedForUnlessTheRunIsComplete) {
        2,
        {"book.xlsx"},
        kPrefix + "-:1: no heading \"Purchase Date\" (the headings are Asset, Purchase Date, Value "
-                 "and optionally Life)"},
+                 "and Life)"},
   };
   for (const auto& test : cases) {
     const ScratchFolder scratch;

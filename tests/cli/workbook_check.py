@@ -5,7 +5,9 @@ back with openpyxl and compares every cell's value and type with the CSV: amount
 shown as "#,###.00", Year and Day whole numbers, the rest text, empty cells blank. Also checks
 the bold, frozen heading row, that a failed run replaces no workbook (it keeps the assets that
 did not fail as STEM.incomplete.xlsx) and that a failed workbook leaves no file behind. With
---explain, the Working column is text, as wide as its widest working up to 80 characters."""
+--explain, the Working column is text, as wide as its widest working up to 80 characters. Every
+workbook prints landscape, one page wide, its heading row on every page, a page header naming it
+and "Page N of M" at the foot, the Total row alone bold."""
 import csv
 import datetime
 import io
@@ -40,6 +42,35 @@ def run(arguments, stdin_text):
 def expect(condition, what):
     if not condition:
         failures.append(what)
+
+
+def page_header(arguments):
+    """What the printed pages of the run's workbook say at the top."""
+    if arguments[0] == "report":
+        end = arguments[arguments.index("--year-end") + 1] if "--year-end" in arguments else "31/12"
+        year = arguments[arguments.index("--year") + 1]
+        return f"Movement report, fiscal year {year}, year end {end}, {arguments[1]}"
+    if arguments[0] == "register":
+        return f"Depreciation schedule, {arguments[1]}"
+    return "Depreciation schedule"
+
+
+def check_printing(name, sheet, arguments, rows):
+    """Landscape, one page wide, the heading row on every page, the header and the page numbers,
+    the Total row alone bold below the headings."""
+    setup = sheet.page_setup
+    expect(setup.orientation == "landscape" and setup.fitToWidth == 1 and setup.fitToHeight == 0
+           and sheet.sheet_properties.pageSetUpPr.fitToPage, f"{name}: page setup {setup}")
+    expect(sheet.print_title_rows in ("1:1", "$1:$1"), f"{name}: print titles "
+           f"{sheet.print_title_rows!r}")
+    expect(sheet.oddHeader.center.text == page_header(arguments),
+           f"{name}: page header {sheet.oddHeader.center.text!r}")
+    expect(sheet.oddFooter.center.text == "Page &P of &N",
+           f"{name}: page footer {sheet.oddFooter.center.text!r}")
+    for r, row in enumerate(sheet.iter_rows(min_row=2), start=1):
+        total = rows[r][0] == "Total"
+        expect(all(cell.font.b == total for cell in row if cell.value is not None),
+               f"{name} row {r + 1}: bold only in the Total row")
 
 
 def compare(name, arguments, stdin_text, folder, assets_kept=0):
@@ -81,6 +112,7 @@ def compare(name, arguments, stdin_text, folder, assets_kept=0):
             else:
                 expect(cell.data_type == "s" and cell.value == text_cell, where + ": text")
     expect(sheet.freeze_panes == "A2", f"{name}: heading row not frozen")
+    check_printing(name, sheet, arguments, rows)
     for c, heading in enumerate(headings):
         letter = chr(ord("A") + c)
         widest = max(len(row[c]) for row in rows)
@@ -96,6 +128,8 @@ with tempfile.TemporaryDirectory() as folder:
     compare("report", ["report", "-", "--year", "2004"], REGISTER, folder, assets_kept="4 of 5")
     compare("report-by-life", ["report", "-", "--year", "2004", "--group-by", "LIFE"], REGISTER,
             folder, assets_kept="4 of 5")
+    compare("report-in-detail", ["report", "-", "--year", "2004", "--detail", "--year-end",
+                                 "30/06"], REGISTER, folder, assets_kept="4 of 5")
     compare("explain", ["--date", "15/03/2003", "--value", "10000", "--residual", "1000",
                         "--year-end", "30/06", "--first-year", "months", "--explain"], "", folder)
     compare("explain-year", ["register", "-", "--year", "2004", "--explain"], REGISTER, folder,
@@ -139,7 +173,8 @@ with tempfile.TemporaryDirectory() as folder:
                                                   "explain.xlsx",
                                                   "explain-year.incomplete.xlsx",
                                                   "report.incomplete.xlsx",
-                                                  "report-by-life.incomplete.xlsx"})
+                                                  "report-by-life.incomplete.xlsx",
+                                                  "report-in-detail.incomplete.xlsx"})
     expect(leftovers == [], f"too-long: left behind {leftovers}")
 
     # Control characters a workbook cannot carry are written escaped, as messages escape them;
@@ -186,7 +221,7 @@ with tempfile.TemporaryDirectory() as folder:
            f"ruled register: {from_book.stdout!r} against {from_csv.stdout!r}")
     expect(from_book.returncode == 1 and from_book.stderr ==
            (f"depreciation-schedule: {ruled_path}:Assets:5: asset \"Bad\": conversion error: "
-            "Residual: cell E5 holds #DIV/0!, not a number\n"
+            "residual: cell E5 holds #DIV/0!, not a number\n"
             "depreciation-schedule: 1 of 5 assets failed\n").encode(),
            f"ruled register: {from_book.returncode} {from_book.stderr!r}")
     os.remove(ruled_path)

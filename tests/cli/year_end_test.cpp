@@ -56,8 +56,10 @@ TEST(ReportProgram, HandWorkedMovementByGroup) {
 }
 
 TEST(ReportProgram, WithoutAGroupTheTotalAlone) {
-  const ProgramRun run = RunProgram({"report", "-", "--year", "2004", "--format", "csv"},
-                                    "Asset,Purchase Date,Value\nCar,15/03/2003,10000\n");
+  // Without a Life column, --life gives every asset its life.
+  const ProgramRun run =
+      RunProgram({"report", "-", "--year", "2004", "--format", "csv", "--life", "5"},
+                 "Asset,Purchase Date,Value\nCar,15/03/2003,10000\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Register,Cost B/F,Additions,Disposals,Cost C/F,Depreciation B/F,Charge,On Disposals,"
@@ -245,10 +247,17 @@ TEST(ReportProgram, HandWorkedUnderTheRules) {
   EXPECT_EQ(journal.status, 0) << journal.err;
   EXPECT_EQ(journal.out,
             "Date,Description,Account,Debit,Credit\n"
-            "2006-03-31,Depreciation 2006: Vehicles,Expenses:Depreciation,2334.25,\n"
-            "2006-03-31,Depreciation 2006: Vehicles,Assets:Accumulated-Depreciation,,2334.25\n"
+            "2006-03-31,Depreciation 2006: Vehicles,Expenses:Depreciation,2000.00,\n"
+            "2006-03-31,Depreciation 2006: Vehicles,Assets:Accumulated-Depreciation,,2000.00\n"
             "2006-03-31,Depreciation 2006: Plant,Expenses:Depreciation,6860.27,\n"
-            "2006-03-31,Depreciation 2006: Plant,Assets:Accumulated-Depreciation,,6860.27\n");
+            "2006-03-31,Depreciation 2006: Plant,Assets:Accumulated-Depreciation,,6860.27\n"
+            // Old, disposed of in the year, in entries of its own after the groups': its charge
+            // on the disposal's date, then the disposal, a loss of its book value with no proceeds.
+            "2005-06-01,Depreciation 2006: Old,Expenses:Depreciation,334.25,\n"
+            "2005-06-01,Depreciation 2006: Old,Assets:Accumulated-Depreciation,,334.25\n"
+            "2005-06-01,Disposal of Old,Assets:Accumulated-Depreciation,4427.40,\n"
+            "2005-06-01,Disposal of Old,Assets:Fixed-Assets,,10000.00\n"
+            "2005-06-01,Disposal of Old,Income:Disposal-Gain-Loss,5572.60,\n");
 }
 
 TEST(YearEndProgram, UsageErrors) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/io_errors.h"
+#include "journal/journal_writer.h"
 #include "register/depreciation_journal.h"
 #include "register/fiscal_year.h"
 #include "schedule/amount.h"
@@ -20,6 +21,86 @@ Amount A(const char* text) { return ReadAmount(text, "test"); }
 const FiscalYear kYear = FiscalYearLabelled(2024);
 const JournalAccounts kDefaults;
 const JournalAccounts kFurniture{"Expenses:Furniture", "Assets:Accumulated-Furniture"};
+
+// A disposal's postings, signed (debit above zero): they always balance, and a posting of zero
+// is left out.
+TEST(DisposalEntry, RemovesTheAssetAndBooksTheGainOrLoss) {
+  const DisposalAccounts accounts;
+  using Postings = std::vector<std::pair<std::string, const char*>>;
+  const struct {
+    const char* what;
+    Disposal disposal;
+    Postings postings;
+  } cases[] = {
+      {"land sold at a gain: nothing accumulated",
+       {kYear.last, A("340000"), A("0"), A("400000")},
+       {{"Assets:Disposal-Proceeds", "400000"},
+        {"Assets:Fixed-Assets", "-340000"},
+        {"Income:Disposal-Gain-Loss", "-60000"}}},
+      {"a loss with a residual",
+       {kYear.last, A("10000"), A("6290.16"), A("3000")},
+       {{"Assets:Accumulated-Depreciation", "6290.16"},
+        {"Assets:Disposal-Proceeds", "3000"},
+        {"Assets:Fixed-Assets", "-10000"},
+        {"Income:Disposal-Gain-Loss", "709.84"}}},
+      {"sold at its book value: no gain or loss",
+       {kYear.last, A("1000"), A("400"), A("600")},
+       {{"Assets:Accumulated-Depreciation", "400"},
+        {"Assets:Disposal-Proceeds", "600"},
+        {"Assets:Fixed-Assets", "-1000"}}},
+      {"a negative value, scrapped at a cost",
+       {kYear.last, A("-400"), A("-360"), A("-10")},
+       {{"Assets:Accumulated-Depreciation", "-360"},
+        {"Assets:Disposal-Proceeds", "-10"},
+        {"Assets:Fixed-Assets", "400"},
+        {"Income:Disposal-Gain-Loss", "-30"}}},
+  };
+  for (const auto& c : cases) {
+    const auto entry = DisposalEntry("Lathe", c.disposal, kDefaultAccumulatedAccount, accounts);
+    ASSERT_TRUE(entry) << c.what;
+    EXPECT_EQ(entry->description, "Disposal of Lathe") << c.what;
+    Amount sum;
+    for (const JournalPosting& posting : entry->postings) sum += posting.amount;
+    ASSERT_EQ(entry->postings.size(), c.postings.size()) << c.what;
+    for (std::size_t i = 0; i < c.postings.size(); ++i) {
+      EXPECT_EQ(entry->postings[i].account, c.postings[i].first) << c.what;
+      EXPECT_EQ(entry->postings[i].amount, A(c.postings[i].second)) << c.what;
+    }
+    EXPECT_EQ(sum, Amount()) << c.what;
+  }
+  EXPECT_FALSE(DisposalEntry("Nothing", {kYear.last, A("0"), A("0"), A("0")},
+                             kDefaultAccumulatedAccount, accounts));
+}
+
+// Each format writes a compound entry's postings in order, a credit as the others' credits are.
+TEST(DisposalEntry, EveryFormatWritesItsPostings) {
+  const CompoundEntry entry{kYear.last,
+                            "Disposal of Van",
+                            {{"Assets:Bank", A("1200")},
+                             {"Assets:Vans", A("-1000")},
+                             {"Income:Disposal-Gain-Loss", A("-200")}}};
+  const struct {
+    JournalFormat format;
+    const char* commodity;
+    const char* text;
+  } cases[] = {
+      {JournalFormat::Csv, "",
+       "2024-12-31,Disposal of Van,Assets:Bank,1200.00,\n"
+       "2024-12-31,Disposal of Van,Assets:Vans,,1000.00\n"
+       "2024-12-31,Disposal of Van,Income:Disposal-Gain-Loss,,200.00\n"},
+      {JournalFormat::Ledger, "",
+       "2024-12-31 Disposal of Van\n    Assets:Bank  1200.00\n    Assets:Vans  -1000.00\n"
+       "    Income:Disposal-Gain-Loss  -200.00\n\n"},
+      {JournalFormat::Beancount, "EUR",
+       "2024-12-31 * \"Disposal of Van\"\n  Assets:Bank  1200.00 EUR\n  Assets:Vans  -1000.00 EUR\n"
+       "  Income:Disposal-Gain-Loss  -200.00 EUR\n\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    MakeJournalWriter(c.format, c.commodity, "--currency")->AppendCompound(out, entry);
+    EXPECT_EQ(out, c.text);
+  }
+}
 
 TEST(DepreciationEntry, DebitsTheExpenseUnlessTheChargeIsNegative) {
   const auto entry = DepreciationEntry(kYear, "Car", kDefaults, A("1600"));

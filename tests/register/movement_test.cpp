@@ -92,7 +92,7 @@ struct MovementCase {
   std::chrono::month_day yearEnd;
   // Cost B/F, Additions, Disposals, Cost C/F, Depreciation B/F, Charge, On Disposals,
   // Depreciation C/F, NBV B/F, NBV C/F
-  std::array<const char*, kMovementColumnCount> expected;
+  std::array<const char*, kMovementColumnsWithoutProceeds> expected;
 };
 
 TEST(AssetMovement, HandWorkedCases) {
@@ -229,9 +229,10 @@ TEST(AssetMovement, HandWorkedCases) {
   };
   for (const MovementCase& c : cases) {
     const std::optional<Date> disposal = c.disposal ? std::optional(D(c.disposal)) : std::nullopt;
-    const Movement movement = AssetMovement(c.schedule, {D(c.purchase), A(c.value), disposal},
-                                            FiscalYearLabelled(c.year, c.yearEnd));
-    for (std::size_t column = 0; column < kMovementColumnCount; ++column) {
+    const Movement movement =
+        AssetMovement(c.schedule, {D(c.purchase), A(c.value), disposal, {}, {}},
+                      FiscalYearLabelled(c.year, c.yearEnd));
+    for (std::size_t column = 0; column < kMovementColumnsWithoutProceeds; ++column) {
       EXPECT_EQ(FormatAmount(movement.Figures()[column]), FormatAmount(A(c.expected[column])))
           << c.what << ": " << kMovementHeadings[column];
     }
@@ -278,7 +279,7 @@ TEST(AssetMovement, IdentitiesHoldOnRandomSchedules) {
         Calculated(date.c_str(), FormatAmount(value).c_str(), std::to_string(life(random)).c_str());
     const int year = 1985 + static_cast<int>(random() % 90);
     const FiscalYear fiscal = FiscalYearLabelled(year);
-    const Movement m = AssetMovement(list, {D(date.c_str()), value, std::nullopt}, fiscal);
+    const Movement m = AssetMovement(list, {D(date.c_str()), value, std::nullopt, {}, {}}, fiscal);
     const std::string what = date + " " + FormatAmount(value) + " in " + std::to_string(year);
     EXPECT_EQ(m[CostCarriedForward], m[CostBroughtForward] + m[Additions] - m[Disposals]) << what;
     EXPECT_EQ(m[DepreciationCarriedForward],

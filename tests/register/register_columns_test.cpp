@@ -78,7 +78,7 @@ TEST(RegisterColumns, SheetCellsAsAssetTexts) {
        "",
        "",
        "",
-       "LifeTime(Year): cell E9 holds #REF!, not a number"},
+       "Life: cell E9 holds #REF!, not a number"},
       {"a text that is no decimal-comma number",
        true,
        {{Kind::Date, "15/03/2003"}, {Kind::Text, "1,234.56"}, {Kind::Number, "5"}},
@@ -112,7 +112,7 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   headings.fields = {"Asset", " CATEGORY ",      "Purchase Date",
                      "Value", "expense account", "Accumulated Account"};
   headings.line = 1;
-  const RegisterColumns columns(headings, "f", {}, {"category", true});
+  const RegisterColumns columns(headings, "f", {}, {"category", true, "5"});
   EXPECT_EQ(columns.GroupHeading(), "CATEGORY");
   CsvRecord record;
   record.fields = {"Car", "Vehicles", "15/03/2003", "10000", "Expenses:Cars", ""};
@@ -129,7 +129,7 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   EXPECT_EQ(asset.group, "Vans");
 
   // Without being asked for, the columns are ignored, as other columns are.
-  const RegisterColumns plain(headings, "f");
+  const RegisterColumns plain(headings, "f", {}, {std::nullopt, false, "5"});
   record.fields = {"Car", "Vehicles", "15/03/2003", "10000", "Expenses:Cars", ""};
   AssetRecord other;
   plain.Extract(record, other);
@@ -163,12 +163,37 @@ TEST(RegisterColumns, GroupAndAccountColumns) {
   for (const auto& c : refused) {
     headings.fields = c.fields;
     try {
-      const RegisterColumns wrong(headings, "f", {}, {c.groupHeading, c.accounts});
+      const RegisterColumns wrong(headings, "f", {}, {c.groupHeading, c.accounts, std::nullopt});
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const UsageError& error) {
       EXPECT_EQ(error.what(), c.message) << c.what;
     }
   }
+}
+
+// Messages name the columns as the file heads them, never a heading inside the text at fault.
+TEST(RegisterColumns, MessagesNameTheFilesHeadings) {
+  const std::vector<FieldHeading> headings = {{"LifeTime(Year)", "Useful Life"}, {"Value", "Cost"}};
+  const struct {
+    const char* message;
+    const char* named;
+  } cases[] = {
+      {"LifeTime(Year): \"\" is not a number", "Useful Life: \"\" is not a number"},
+      {"Value: \"Value\" is not a number", "Cost: \"Value\" is not a number"},
+      {"Value: \"a \\\" Value\" is not a number", "Cost: \"a \\\" Value\" is not a number"},
+      {"Value \"1\" divided by LifeTime(Year) \"0\"", "Cost \"1\" divided by Useful Life \"0\""},
+      {"Values and the value stay", "Values and the value stay"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamedByHeadings(c.message, headings), c.named);
+
+  CsvRecord record;
+  record.fields = {"Asset", "Purchase Date", " VALUE ", "Useful Life", "Proceeds"};
+  record.line = 1;
+  const RegisterColumns columns(record, "f");
+  EXPECT_TRUE(columns.HasProceeds());
+  ASSERT_EQ(columns.FieldHeadings().size(), 2u);
+  EXPECT_EQ(columns.FieldHeadings()[0].heading, "VALUE");
+  EXPECT_EQ(columns.FieldHeadings()[1].heading, "Useful Life");
 }
 
 }  // namespace

@@ -158,7 +158,9 @@ TEST(WorkbookSheets, RowsGoOnOverSheetsAssetByAsset) {
       const std::string name = i == 0 ? "Sheet1" : "Schedule " + std::to_string(i + 1);
       const std::string look = sheets[0].title.substr(sheets[0].title.find(':'));
       EXPECT_EQ(sheet.title, "sheet " + name + look) << test.what;
-      EXPECT_NE(look.find(": frozen A2, bold; widths "), std::string::npos) << look;
+      EXPECT_NE(look.find(": frozen A2, bold, titles 1:1, landscape, one page wide; widths "),
+                std::string::npos)
+          << look;
       ASSERT_GE(sheet.rows.size(), 2U) << test.what << ": " << name;
       EXPECT_LE(sheet.rows.size(), test.rowsPerSheet) << test.what << ": " << name;
       EXPECT_EQ(sheet.rows.front(), csv.front()) << test.what << ": " << name;
