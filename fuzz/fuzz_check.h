@@ -3,11 +3,12 @@
 // reports as a crash with the input that caused it.
 #pragma once
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "schedule/utf8_sequence.h"
 
 namespace depreciation {
 
@@ -17,8 +18,13 @@ inline void Check(bool condition, const char* what, const std::string& detail) {
   std::abort();
 }
 
-inline bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+// A message shows every character as it is, but for control characters and bytes that are not
+// UTF-8, which it escapes: nothing in it can move a terminal or be mistaken for another text.
+inline bool IsShownSafely(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text.substr(at))) {
+    if (EscapedCharacterLength(text.substr(at)) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace depreciation

@@ -17,7 +17,7 @@ using namespace depreciation;
 
 void CheckMessage(const ScheduleError& error) {
   const std::string_view message = error.what();
-  Check(IsPrintableAscii(message), "printable message", std::string(message));
+  Check(IsShownSafely(message), "message shown safely", std::string(message));
   Check(message.size() < 400, "short message", std::string(message));
 }
 

@@ -5,7 +5,7 @@
 // rules, and checks what the list holds afterwards: a complete schedule adds up to the cent
 // (down to its residual, or to its book value at a disposal, with its Day column adding up to
 // the days held, and every working text evaluating exactly to its row's figure, made of the row's
-// cells and the inputs), a failed one stops with a short printable message.
+// cells and the inputs), a failed one stops with a short message that shows every character safely.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t kTexts = 7;
 
 void CheckMessage(const char* what, std::string_view message) {
-  Check(!message.empty() && message.size() < 400 && IsPrintableAscii(message), what,
+  Check(!message.empty() && message.size() < 400 && IsShownSafely(message), what,
         std::string(message));
 }
 
