@@ -80,8 +80,8 @@ OdsSheetReader::OdsSheetReader(const ZipArchive& archive) : archive_(archive) {
   } catch (const InputError& error) {
     throw UsageError(error.what());
   }
-  stream_ = std::make_unique<XmlStream>(*source_, "cannot read " + archive_.Name() + ": " + entry,
-                                        static_cast<XmlHandler&>(*this));
+  where_ = "cannot read " + archive_.Name() + ": " + entry;
+  stream_ = std::make_unique<XmlStream>(*source_, where_, static_cast<XmlHandler&>(*this));
   try {
     stream_->Parse();
   } catch (const InputError& error) {
@@ -90,8 +90,15 @@ OdsSheetReader::OdsSheetReader(const ZipArchive& archive) : archive_(archive) {
 }
 
 bool OdsSheetReader::Next(SheetRecord& record) {
-  while (ready_.empty()) {
-    if (!stream_->Parse()) break;
+  try {
+    while (ready_.empty()) {
+      if (!stream_->Parse()) break;
+    }
+  } catch (const SheetFault&) {
+    throw;
+  } catch (const InputError& error) {
+    // Named by the row it stopped the reading in, wherever it came from.
+    throw SheetFault(archive_.Name() + ":" + sheetName_, FaultRow(), FaultWhy(error.what(), where_));
   }
   if (ready_.empty()) return false;
   Repeated& front = ready_.front();
@@ -107,8 +114,7 @@ bool OdsSheetReader::Next(SheetRecord& record) {
 }
 
 void OdsSheetReader::Fail(const std::string& why) const {
-  throw InputError("cannot read " + archive_.Name() + ":" + sheetName_ + ":" +
-                   std::to_string(nextRow_) + ": " + why);
+  throw SheetFault(archive_.Name() + ":" + sheetName_, nextRow_, why);
 }
 
 void OdsSheetReader::StartElement(std::string_view name, const XML_Char** attributes) {
@@ -144,8 +150,7 @@ void OdsSheetReader::StartElement(std::string_view name, const XML_Char** attrib
     if (paragraphDepth_ == 0 && paragraphs_++ > 0) AppendToCell("\n");
     ++paragraphDepth_;
   } else if (paragraphDepth_ > 0 && Is(name, kText, "s")) {
-    const long spaces = RepeatCount(Find(attributes, kText, "c"), kMostRowTextBytes);
-    AppendToCell(std::string(static_cast<std::size_t>(spaces), ' '));
+    AppendSpaces(RepeatCount(Find(attributes, kText, "c"), kMostRowTextBytes));
   } else if (paragraphDepth_ > 0 && Is(name, kText, "tab")) {
     AppendToCell("\t");
   } else if (paragraphDepth_ > 0 && Is(name, kText, "line-break")) {
@@ -177,14 +182,26 @@ void OdsSheetReader::Text(std::string_view text) {
   if (inCell_ && paragraphDepth_ > 0 && noteDepth_ == 0) AppendToCell(text);
 }
 
+void OdsSheetReader::NoteRowTooLong() {
+  if (row_.fault.empty()) row_.fault = kRowTextTooLong;
+}
+
 void OdsSheetReader::AppendToCell(std::string_view text) {
   if (rowTextBytes_ + text_.size() + text.size() > kMostRowTextBytes) {
-    if (row_.fault.empty()) {
-      row_.fault = kRowTextTooLong;
-    }
+    NoteRowTooLong();
     return;
   }
   text_ += text;
+}
+
+void OdsSheetReader::AppendSpaces(long count) {
+  // Counted before they are made: a count past the row's limit makes none.
+  const auto spaces = static_cast<std::size_t>(count);
+  if (rowTextBytes_ + text_.size() + spaces > kMostRowTextBytes) {
+    NoteRowTooLong();
+    return;
+  }
+  text_.append(spaces, ' ');
 }
 
 void OdsSheetReader::StartRow(const XML_Char** attributes) {
@@ -192,6 +209,7 @@ void OdsSheetReader::StartRow(const XML_Char** attributes) {
   rowRepeat_ = RepeatCount(Find(attributes, kTable, "number-rows-repeated"), kMostSheetRows);
   row_.cells.clear();
   row_.fault.clear();
+  rowHasContent_ = false;
   row_.row = nextRow_;
   rowTextBytes_ = 0;
   column_ = 0;
@@ -250,24 +268,28 @@ void OdsSheetReader::EndCell() {
     return;
   }
   if (column_ + cellRepeat_ > kMostSheetColumns) Fail("a cell past the last column a sheet holds");
-  for (long i = 0; i < cellRepeat_; ++i) {
-    if (rowTextBytes_ + cell.text.size() > kMostRowTextBytes) {
-      if (row_.fault.empty()) {
-        row_.fault = kRowTextTooLong;
-      }
-      break;
-    }
-    rowTextBytes_ += cell.text.size();
-    const auto column = static_cast<std::size_t>(column_ + i);
-    if (row_.cells.size() <= column) row_.cells.resize(column + 1);
-    row_.cells[column] = cell;
+  rowHasContent_ = true;
+  // The repetitions the row's text has room for; past the headings' columns they are counted,
+  // not made.
+  const std::size_t size = cell.text.size();
+  const auto repeat = static_cast<std::size_t>(cellRepeat_);
+  const std::size_t room = kMostRowTextBytes - std::min<std::size_t>(rowTextBytes_, kMostRowTextBytes);
+  const std::size_t fitting = size == 0 ? repeat : std::min(repeat, room / size);
+  if (fitting < repeat) NoteRowTooLong();
+  rowTextBytes_ += fitting * size;
+  const auto first = static_cast<std::size_t>(column_);
+  const std::size_t end = std::min(first + fitting, width_.value_or(first + fitting));
+  if (end > first) {
+    if (row_.cells.size() < end) row_.cells.resize(end);
+    for (std::size_t column = first; column + 1 < end; ++column) row_.cells[column] = cell;
+    row_.cells[end - 1] = std::move(cell);
   }
   column_ += cellRepeat_;
 }
 
 void OdsSheetReader::EndRow() {
   inRow_ = false;
-  const bool empty = row_.fault.empty() && row_.cells.empty();
+  const bool empty = row_.fault.empty() && !rowHasContent_;
   if (!empty) {
     if (nextRow_ + rowRepeat_ - 1 > kMostSheetRows) Fail("a row past the last a sheet holds");
     ready_.push_back({std::move(row_), rowRepeat_});

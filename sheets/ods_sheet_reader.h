@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "sheets/sheet_reader.h"
@@ -24,6 +25,7 @@ class OdsSheetReader final : public SheetReader, private XmlHandler {
   explicit OdsSheetReader(const ZipArchive& archive);
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return sheetName_; }
+  void KeepColumns(std::size_t width) override { width_ = width; }
 
  private:
   void StartElement(std::string_view name, const XML_Char** attributes) override;
@@ -34,6 +36,9 @@ class OdsSheetReader final : public SheetReader, private XmlHandler {
   void EndCell();
   void EndRow();
   void AppendToCell(std::string_view text);
+  void AppendSpaces(long count);
+  void NoteRowTooLong();
+  long FaultRow() const { return inRow_ ? row_.row : nextRow_; }
   SheetCell CellValue() const;
   [[noreturn]] void Fail(const std::string& why) const;
 
@@ -44,6 +49,8 @@ class OdsSheetReader final : public SheetReader, private XmlHandler {
 
   const ZipArchive& archive_;
   std::string sheetName_;
+  std::string where_;
+  std::optional<std::size_t> width_;
   std::unique_ptr<ByteSource> source_;
   std::unique_ptr<XmlStream> stream_;
   std::deque<Repeated> ready_;
@@ -52,6 +59,7 @@ class OdsSheetReader final : public SheetReader, private XmlHandler {
   int tableDepth_ = 0;  // 1 inside the first table, more inside a table within it
   bool inRow_ = false;
   SheetRecord row_;
+  bool rowHasContent_ = false;  // a cell that is not empty, kept or not
   long nextRow_ = 1;
   long rowRepeat_ = 1;
   std::size_t rowTextBytes_ = 0;

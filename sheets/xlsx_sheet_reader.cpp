@@ -13,26 +13,9 @@ XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive, unsigned parsers)
   } catch (const InputError& error) {
     throw UsageError(error.what());
   }
-  const std::string place = archive.Name() + ":" + workbook_.sheetName;
-  const std::string where = "cannot read " + archive.Name() + ": " + workbook_.sheetPath;
-  if (parsers > 1) {
-    parallel_ = std::make_unique<XlsxParallelRows>(*source_, workbook_, place, where, parsers);
-    return;
-  }
-  rows_ = std::make_unique<XlsxRows>(workbook_, place, ready_, XlsxRows::Start{});
-  stream_ = std::make_unique<XmlStream>(*source_, where, *rows_, XmlNames::AsWritten);
-  rows_->PauseAfterEachRow(*stream_);
-}
-
-bool XlsxSheetReader::Next(SheetRecord& record) {
-  if (parallel_) return parallel_->Next(record);
-  while (ready_.empty()) {
-    if (!stream_->Parse()) break;
-  }
-  if (ready_.empty()) return false;
-  std::swap(record, ready_.front());
-  ready_.pop_front();
-  return true;
+  rows_ = std::make_unique<XlsxParallelRows>(
+      *source_, workbook_, archive.Name() + ":" + workbook_.sheetName,
+      "cannot read " + archive.Name() + ": " + workbook_.sheetPath, parsers);
 }
 
 }  // namespace depreciation
