@@ -83,8 +83,8 @@ class SheetRecords final : public RegisterRecords {
       ended_ = true;
       asset = AssetRecord{};
       asset.line = fault.Row();
-      asset.fault = "the sheet could not be read past row " + GroupedDigits(fault.Row()) + ": " +
-                    fault.Why();
+      asset.fault =
+          "the sheet could not be read past row " + GroupedDigits(fault.Row()) + ": " + fault.Why();
       asset.faultOfTheFile = true;
       return true;
     }

@@ -98,7 +98,8 @@ bool OdsSheetReader::Next(SheetRecord& record) {
     throw;
   } catch (const InputError& error) {
     // Named by the row it stopped the reading in, wherever it came from.
-    throw SheetFault(archive_.Name() + ":" + sheetName_, FaultRow(), FaultWhy(error.what(), where_));
+    throw SheetFault(archive_.Name() + ":" + sheetName_, FaultRow(),
+                     FaultWhy(error.what(), where_));
   }
   if (ready_.empty()) return false;
   Repeated& front = ready_.front();
@@ -273,7 +274,8 @@ void OdsSheetReader::EndCell() {
   // not made.
   const std::size_t size = cell.text.size();
   const auto repeat = static_cast<std::size_t>(cellRepeat_);
-  const std::size_t room = kMostRowTextBytes - std::min<std::size_t>(rowTextBytes_, kMostRowTextBytes);
+  const std::size_t room =
+      kMostRowTextBytes - std::min<std::size_t>(rowTextBytes_, kMostRowTextBytes);
   const std::size_t fitting = size == 0 ? repeat : std::min(repeat, room / size);
   if (fitting < repeat) NoteRowTooLong();
   rowTextBytes_ += fitting * size;

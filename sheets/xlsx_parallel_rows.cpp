@@ -15,16 +15,19 @@ namespace {
 // Thrown by a chunk's source past its XML when the sheet's XML was cut short there.
 struct ChunkCutShort {};
 
-// A chunk as a document of its own: its rows inside an element that stands for <sheetData>.
+// A chunk as a document of its own: its rows inside the element that holds them.
 class ChunkSource final : public ByteSource {
  public:
   explicit ChunkSource(const SheetChunk& chunk)
-      : pieces_{"<w>", chunk.xml, "</w>"}, cutShort_(chunk.failure || !chunk.rowCut.empty()) {}
+      : start_("<" + chunk.rowsTag + ">"),
+        end_(chunk.last ? "" : "</" + chunk.rowsTag + ">"),
+        pieces_{start_, chunk.xml, end_},
+        cutShort_(chunk.failure || !chunk.rowCut.empty()) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
     while (piece_ < pieces_.size() && pieces_[piece_].empty()) ++piece_;
+    if (piece_ >= pieces_.size() - 1 && cutShort_) throw ChunkCutShort{};
     if (piece_ == pieces_.size()) return 0;
-    if (piece_ == pieces_.size() - 1 && cutShort_) throw ChunkCutShort{};
     std::string_view& piece = pieces_[piece_];
     const std::size_t got = std::min(size, piece.size());
     std::copy_n(piece.data(), got, buffer);
@@ -33,6 +36,8 @@ class ChunkSource final : public ByteSource {
   }
 
  private:
+  std::string start_;
+  std::string end_;
   std::vector<std::string_view> pieces_;
   std::size_t piece_ = 0;
   bool cutShort_;
@@ -111,8 +116,8 @@ XlsxParallelRows::Parsed XlsxParallelRows::ParseChunk(const SheetChunk& chunk,
     parsed.failure = std::current_exception();
   } catch (const InputError& error) {
     // Named by the row it stopped the reading in, wherever it came from.
-    parsed.failure =
-        std::make_exception_ptr(SheetFault(place_, rows.FaultRow(), FaultWhy(error.what(), where_)));
+    parsed.failure = std::make_exception_ptr(
+        SheetFault(place_, rows.FaultRow(), FaultWhy(error.what(), where_)));
   } catch (...) {
     parsed.failure = std::current_exception();
   }

@@ -46,6 +46,14 @@ std::optional<std::string_view> TagAttribute(std::string_view tag, std::string_v
   }
 }
 
+// "4 MiB", "8 KiB" or "100 bytes".
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kKibibyte = 1024;
+  if (bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";
+  if (bytes % kKibibyte == 0) return std::to_string(bytes / kKibibyte) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // The encoding of a document that begins with `start` when it is one of UTF-16 and UTF-32, told
 // by its byte order mark or by the NUL bytes around its first "<"; none for any other.
 std::optional<std::string_view> WideEncoding(std::string_view start) {
@@ -123,6 +131,7 @@ SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) 
   if (rowDepth_ < 0) {
     if (!empty) ++depth_;
     if (local == "sheetData") {
+      rowsTag_ = tag.substr(1, nameEnd - 1);
       // What comes before the rows is checked as a parser of the whole would check it.
       CheckXmlBeginning(std::string_view(buffer_).substr(0, end), false, where_);
       Drop(end);
@@ -196,6 +205,7 @@ void SheetChunker::Drop(std::size_t end) {
 
 void SheetChunker::TakeChunk(std::size_t end, SheetChunk& chunk) {
   chunk.xml.assign(buffer_, 0, end);
+  chunk.rowsTag = rowsTag_;
   chunk.firstLine = linesBefore_;
   chunk.rowBefore = rowBeforeChunk_;
   rowBeforeChunk_ = lastRow_;
@@ -206,6 +216,7 @@ bool SheetChunker::Next(SheetChunk& chunk) {
   if (finished_) return false;
   chunk.rowCut.clear();
   chunk.failure = nullptr;
+  chunk.last = false;
   try {
     return NextRows(chunk);
   } catch (...) {
@@ -228,8 +239,8 @@ bool SheetChunker::NextRows(SheetChunk& chunk) {
         scanned_ - rowStart_ > mostRowXmlBytes_) {
       // The row is read this far and no further; the rest of it is passed over.
       TakeChunk(scanned_, chunk);
-      chunk.rowCut = "its XML is longer than " + std::to_string(mostRowXmlBytes_ / kMebibyte) +
-                     " MiB, the most read of a row";
+      chunk.rowCut =
+          "its XML is longer than " + SizeText(mostRowXmlBytes_) + ", the most read of a row";
       skippingRow_ = true;
       return true;
     }
@@ -260,13 +271,19 @@ bool SheetChunker::NextRows(SheetChunk& chunk) {
       // The row cut short has ended: the next chunk begins after it.
       inRow_ = false;
       skippingRow_ = false;
-      Drop(scan == Scan::RowsEnd ? open : end);
-      if (scan != Scan::RowsEnd) continue;
+      if (scan != Scan::RowsEnd) {
+        Drop(end);
+        continue;
+      }
+      Drop(open);
+      end -= open;
     }
     if (scan == Scan::RowsEnd) {
       finished_ = true;
       if (rowDepth_ < 0) return false;  // <sheetData/>: no rows
-      TakeChunk(open, chunk);
+      // With the end tag, for the parser to match against the rows' start.
+      TakeChunk(end, chunk);
+      chunk.last = true;
       return true;
     }
     scanned_ = end;

@@ -3,7 +3,7 @@
 // own, by one parser or by several at once: a light scan that follows the XML's tags (skipping
 // comments, CDATA sections and processing instructions) and each row's number, leaving every
 // other check to the parsers. Holds at most a chunk and the token being scanned; a row whose
-// XML passes its limit is cut there.
+// XML passes its limit is cut at the first token past it (within a read of 64 KiB).
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,11 @@
 namespace depreciation {
 
 struct SheetChunk {
-  std::string xml;     // the rows, from a row's start tag to the next chunk's first
-  long firstLine = 1;  // the line of the sheet's XML the chunk begins on
-  long rowBefore = 0;  // the number of the row before the chunk's first
+  std::string xml;      // the rows, from a row's start tag to the next chunk's first
+  std::string rowsTag;  // the name of the element that holds the rows, as written: "sheetData"
+  bool last = false;    // `xml` ends with the end tag of the rows' element
+  long firstLine = 1;   // the line of the sheet's XML the chunk begins on
+  long rowBefore = 0;   // the number of the row before the chunk's first
   // The XML was cut short after `xml`: its last row is malformed for `rowCut`, or nothing after
   // its rows could be read, for `failure`. Either ends the chunk inside a row, or between rows.
   std::string rowCut;
@@ -68,6 +70,7 @@ class SheetChunker {
   bool rowKnown_ = true;
   long linesBefore_ = 1;
   long rowBeforeChunk_ = 0;
+  std::string rowsTag_;
   bool ended_ = false;
   bool finished_ = false;
 };

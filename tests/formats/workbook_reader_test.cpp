@@ -468,7 +468,8 @@ TEST(WorkbookReader, SeveralParsersReadWhatOneReads) {
   const Reading sequential = ReadWith(MakeZip(cutShort), 1);
   const Reading parallel = ReadWith(MakeZip(cutShort), 4);
   ExpectSameRecords(sequential, parallel, "cut short");
-  EXPECT_EQ(parallel.error, "cannot read book:Register:4001: not well-formed XML: no element found");
+  EXPECT_EQ(parallel.error,
+            "cannot read book:Register:4001: not well-formed XML: no element found");
   EXPECT_EQ(sequential.error, parallel.error);
 }
 
