@@ -73,10 +73,10 @@ bool OdsSheetReader::Is(std::string_view name, Space space, std::string_view loc
     prefix = name.substr(0, name.size() - local.size() - 1);
   }
   // An attribute without a prefix is in no namespace, and none of those read is.
-  for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
-    if (binding->prefix == prefix) return binding->space == space;
-  }
-  return false;
+  const auto bound =
+      std::find_if(bindings_.rbegin(), bindings_.rend(),
+                   [prefix](const Binding& binding) { return binding.prefix == prefix; });
+  return bound != bindings_.rend() && bound->space == space;
 }
 
 const XML_Char* OdsSheetReader::Find(const XML_Char** attributes, Space space,

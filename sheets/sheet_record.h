@@ -21,12 +21,14 @@ enum class SheetCellKind {
 };
 
 // A cell's text: its own, or one the workbook holds for the whole read (a shared string), which
-// every cell naming it shares rather than copies.
+// every cell naming it shares rather than copies; such a text lives as long as the reader that
+// gave it.
 class CellText {
  public:
   CellText() = default;
-  CellText(std::string text) : own_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
-  CellText(const char* text) : own_(text) {}             // NOLINT(google-explicit-constructor)
+  // Implicit, as a text is: a cell of its own text.
+  CellText(std::string text) : own_(std::move(text)) {}
+  CellText(const char* text) : own_(text) {}
   // `text` must outlive the cell and its copies.
   static CellText Shared(std::string_view text) {
     CellText cell;
@@ -36,7 +38,7 @@ class CellText {
   }
 
   std::string_view View() const { return isShared_ ? shared_ : std::string_view(own_); }
-  operator std::string_view() const { return View(); }  // NOLINT(google-explicit-constructor)
+  operator std::string_view() const { return View(); }
   std::string Copy() const { return std::string(View()); }
   bool empty() const { return View().empty(); }
   std::size_t size() const { return View().size(); }

@@ -197,7 +197,7 @@ SheetChunker::Scan SheetChunker::ScanToken(std::size_t at, std::size_t& end) {
 }
 
 void SheetChunker::Drop(std::size_t end) {
-  linesBefore_ += static_cast<long>(std::count(buffer_.begin(), buffer_.begin() + end, '\n'));
+  linesBefore_ += static_cast<long>(std::count(buffer_.data(), buffer_.data() + end, '\n'));
   buffer_.erase(0, end);
   scanned_ -= std::min(scanned_, end);
   rowStart_ -= std::min(rowStart_, end);

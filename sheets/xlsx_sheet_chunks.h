@@ -28,7 +28,7 @@ struct SheetChunk {
 
 class SheetChunker {
  public:
-  static constexpr std::size_t kChunkBytes = 128 * 1024;
+  static constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
   // A row's XML past this is no spreadsheet's (1 MiB of text in a row is the most read of it).
   static constexpr std::size_t kMostRowXmlBytes = std::size_t{4} << 20;
   // What comes before the rows: a sheet's properties, views and column widths.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,7 @@ bool IsDayFirstDate(std::string_view text) {
 
 // What a reading gives: its rows, and its refusal (empty when none).
 struct Reading {
+  std::unique_ptr<WorkbookReader> reader;  // the shared strings the records name live in it
   std::vector<SheetRecord> records;
   std::string refusal;
 };
@@ -106,9 +108,9 @@ struct Reading {
 Reading Read(const std::string& archive, unsigned parsers) {
   Reading reading;
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers);
     SheetRecord record;
-    while (reader->Next(record)) reading.records.push_back(record);
+    while (reading.reader->Next(record)) reading.records.push_back(record);
   } catch (const UsageError& error) {
     reading.refusal = std::string("usage: ") + error.what();
     Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ std::string Ods(const std::string& rows) {
 }
 
 struct Reading {
+  std::unique_ptr<WorkbookReader> reader;  // the shared strings the records name live in it
   std::vector<SheetRecord> records;
   std::string error;  // "usage: ..." or "input: ...", empty if none
 };
@@ -97,9 +99,9 @@ struct Reading {
 Reading ReadWith(const std::string& archive, unsigned parsers) {
   Reading reading;
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers);
     SheetRecord record;
-    while (reader->Next(record)) reading.records.push_back(record);
+    while (reading.reader->Next(record)) reading.records.push_back(record);
   } catch (const InputError& error) {
     reading.error = std::string("input: ") + error.what();
   } catch (const UsageError& error) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,7 @@ TEST(WorkbookReader, ARowWithTooMuchTextIsMalformedAndReadingGoesOn) {
 
 // The records read with `parsers`, and the message of the error they end with (empty if none).
 struct Reading {
+  std::unique_ptr<WorkbookReader> reader;  // the shared strings the records name live in it
   std::vector<SheetRecord> records;
   std::string error;
 };
@@ -386,9 +388,9 @@ struct Reading {
 Reading ReadWith(const std::string& archive, unsigned parsers) {
   Reading reading;
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers);
     SheetRecord record;
-    while (reader->Next(record)) reading.records.push_back(record);
+    while (reading.reader->Next(record)) reading.records.push_back(record);
   } catch (const InputError& error) {
     reading.error = error.what();
   } catch (const UsageError& error) {
