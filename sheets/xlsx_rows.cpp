@@ -219,7 +219,7 @@ void XlsxRows::EndCell() {
   const auto column = static_cast<std::size_t>(column_);
   // Past the headings, an empty cell is the one the row is filled with, and a cell past their
   // columns is not the register's.
-  const bool kept = !width_ || (!empty && column < *width_);
+  const bool kept = !width_ || (column < *width_ && (!empty || column < row_.cells.size()));
   if (kept) {
     if (row_.cells.size() <= column) row_.cells.resize(column + 1);
     row_.cells[column] = std::move(cell);
