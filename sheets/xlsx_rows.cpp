@@ -73,8 +73,6 @@ void XlsxRows::EndElement(std::string_view name) {
     EndCell();
   } else if (local == "row") {
     EndRow();
-  } else if (local == "sheetData") {
-    if (stream_ != nullptr) stream_->Stop();  // what follows the rows is no part of them
   }
 }
 

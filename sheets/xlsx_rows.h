@@ -2,7 +2,7 @@
 // The rows of an xlsx worksheet's XML as typed records: shared, inline and rich-text strings as
 // their plain text, formulas as their saved values, numbers as their shortest decimals, numbers
 // under a date format as dates, error values and booleans as Other. Rows that are not empty go
-// to a queue as each ends.
+// to a queue as each ends; past the headings, without the cells past their columns.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,6 @@ class XlsxRows final : public XmlHandler {
   // `place` names the sheet in messages ("book.xlsx:Sheet1"); `workbook` must outlive it.
   XlsxRows(const XlsxWorkbook& workbook, std::string place, std::deque<SheetRecord>& ready,
            Start start);
-  // The stream to stop after the rows; none reads on.
-  void StopAfterRows(XmlStream& stream) { stream_ = &stream; }
   // The row a fault met now stands in: the row being read, or the one after the last.
   long FaultRow() const { return inRow_ ? row_.row : row_.row + 1; }
   // Ends the row being read as one whose XML was cut short, with `fault`.
@@ -52,7 +50,6 @@ class XlsxRows final : public XmlHandler {
   const XlsxWorkbook& workbook_;
   std::string place_;
   std::deque<SheetRecord>& ready_;
-  XmlStream* stream_ = nullptr;
 
   enum class Collect { None, Value, InlineText };
   bool inSheetData_ = false;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The workbook reader on any bytes, with one parser and with three, which must read alike. The
-// input's first byte chooses how the rest becomes a workbook: read as a zip archive as it is, or cut at each "\n--\n"
-// into the parts of an xlsx workbook (sheet, shared strings, styles, workbook) or an OpenDocument
-// spreadsheet's content, stored in an archive made here, so that the XML is reached past the
-// archive's checksums. Whatever the bytes, the reader gives rows that keep its promises or refuses
-// with a message.
+// input's first byte chooses how the rest becomes a workbook: read as a zip archive as it is, or
+// cut at each "\n--\n" into the parts of an xlsx workbook (sheet, shared strings, styles, workbook)
+// or an OpenDocument spreadsheet's content, stored in an archive made here, so that the XML is
+// reached past the archive's checksums. Whatever the bytes, the reader gives rows that keep its
+// promises or refuses with a message.
 #include <zip.h>
 
 #include <algorithm>
