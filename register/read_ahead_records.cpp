@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/read_ahead_records.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace depreciation {
-namespace {
-
-constexpr std::size_t kRecordsPerBatch = 256;
-constexpr std::size_t kBatchesAhead = 8;
-
-}  // namespace
-
 ReadAheadRecords::ReadAheadRecords(std::unique_ptr<RegisterRecords> records)
     : records_(std::move(records)), reader_([this] { ReadOn(); }) {}
 
@@ -23,18 +17,46 @@ ReadAheadRecords::~ReadAheadRecords() {
   reader_.join();
 }
 
+std::size_t ReadAheadRecords::HeldBytes(const AssetRecord& asset) {
+  return asset.name.size() + asset.purchaseDate.size() + asset.value.size() +
+         asset.lifeTime.size() + asset.residual.size() + asset.disposalDate.size() +
+         asset.group.size() + asset.expenseAccount.size() + asset.accumulatedAccount.size() +
+         (asset.fault ? asset.fault->size() : 0) + sizeof(AssetRecord);
+}
+
+std::size_t ReadAheadRecords::MostBytesHeld() const {
+  const std::lock_guard lock(mutex_);
+  return mostBytesHeld_;
+}
+
 void ReadAheadRecords::ReadOn() {
   try {
     for (;;) {
-      std::vector<AssetRecord> batch(kRecordsPerBatch);
+      Batch batch;
+      batch.records.resize(kRecordsPerBatch);
       std::size_t count = 0;
-      while (count < batch.size() && records_->Next(batch[count])) ++count;
-      batch.resize(count);
+      bool more = true;
+      while (count < kRecordsPerBatch && batch.bytes < kBatchBytes) {
+        if (!records_->Next(batch.records[count])) {
+          more = false;
+          break;
+        }
+        batch.bytes += HeldBytes(batch.records[count]);
+        ++count;
+      }
+      batch.records.resize(count);
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || ready_.size() < kBatchesAhead; });
+      changed_.wait(lock, [this] {
+        return stopping_ || ready_.empty() ||
+               (ready_.size() < kBatchesAhead && readyBytes_ < kBytesAhead);
+      });
       if (stopping_) return;
-      const bool last = count < kRecordsPerBatch;
-      if (count > 0) ready_.push_back(std::move(batch));
+      const bool last = !more;
+      if (count > 0) {
+        readyBytes_ += batch.bytes;
+        mostBytesHeld_ = std::max(mostBytesHeld_, readyBytes_);
+        ready_.push_back(std::move(batch));
+      }
       ended_ = last;
       changed_.notify_all();
       if (last) return;
@@ -54,7 +76,8 @@ bool ReadAheadRecords::Next(AssetRecord& asset) {
       if (failure_) std::rethrow_exception(failure_);
       return false;
     }
-    current_ = std::move(ready_.front());
+    readyBytes_ -= ready_.front().bytes;
+    current_ = std::move(ready_.front().records);
     ready_.pop_front();
     next_ = 0;
     changed_.notify_all();

@@ -72,7 +72,7 @@ class SheetCells final : public RegisterCells {
       : workbook_(std::move(workbook)), place_(fileName + ":" + workbook_->SheetName()) {
     if (!workbook_->Next(record_)) throw UsageError(place_ + ": no headings: the sheet is empty");
     std::transform(record_.cells.begin(), record_.cells.end(), std::back_inserter(headings_),
-                   [](SheetCell& cell) { return std::move(cell.text); });
+                   [](const SheetCell& cell) { return cell.text.Copy(); });
   }
 
   const std::vector<std::string>& Headings() const override { return headings_; }
@@ -81,7 +81,7 @@ class SheetCells final : public RegisterCells {
     record.line = record_.row;
     record.cells.resize(record_.cells.size());
     for (std::size_t i = 0; i < record_.cells.size(); ++i) {
-      record.cells[i] = std::move(record_.cells[i].text);
+      record.cells[i] = record_.cells[i].text.Copy();
     }
     return true;
   }

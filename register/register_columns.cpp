@@ -309,7 +309,7 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
                   (need == CellNeed::Date ? ", not a date" : ", not a number");
     return false;
   }
-  text = cell.text;
+  text = cell.text.Copy();
   if (cell.kind != SheetCellKind::Text)
     return true;  // a number or a date in the calculation's form
   if (need == CellNeed::Date) {
@@ -327,10 +327,10 @@ bool RegisterColumns::ReadCell(const SheetRecord& record, std::size_t column,
 void RegisterColumns::Extract(const SheetRecord& record, AssetRecord& asset) const {
   const auto& cells = record.cells;
   asset.line = record.row;
-  asset.name = asset_ < cells.size() ? cells[asset_].text : std::string();
+  asset.name = asset_ < cells.size() ? cells[asset_].text.Copy() : std::string();
   // A row may end before its last cells; the record is reused, so a missing cell is empty.
   const auto cellText = [&cells](const std::optional<std::size_t>& column) {
-    return column && *column < cells.size() ? cells[*column].text : std::string();
+    return column && *column < cells.size() ? cells[*column].text.Copy() : std::string();
   };
   asset.group = cellText(group_);
   asset.expenseAccount = cellText(expenseAccount_);

@@ -18,6 +18,7 @@
 #include "io/io_errors.h"
 #include "io/lookahead_source.h"
 #include "register/read_ahead_records.h"
+#include "sheets/sheet_reader.h"
 #include "sheets/workbook_reader.h"
 #include "zip/zip_archive.h"
 
@@ -70,7 +71,19 @@ class SheetRecords final : public RegisterRecords {
         columns_(ReadHeadings(reading)) {}
 
   bool Next(AssetRecord& asset) override {
-    if (!workbook_->Next(record_)) return false;
+    if (ended_) return false;
+    try {
+      if (!workbook_->Next(record_)) return false;
+    } catch (const SheetFault& fault) {
+      // The assets before it stand; the rest of the sheet is lost, and told as one failure.
+      ended_ = true;
+      asset = AssetRecord{};
+      asset.line = fault.Row();
+      asset.fault =
+          "the sheet could not be read past row " + GroupedDigits(fault.Row()) + ": " + fault.Why();
+      asset.faultOfTheFile = true;
+      return true;
+    }
     columns_.Extract(record_, asset);
     return true;
   }
@@ -78,12 +91,20 @@ class SheetRecords final : public RegisterRecords {
   const RegisterColumns& Columns() const override { return columns_; }
 
  private:
+  static std::string GroupedDigits(long number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+      digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
+  }
+
   RegisterColumns ReadHeadings(const RegisterReading& reading) {
     ReadHeadingRecord([&] { return workbook_->Next(record_); }, place_, "sheet");
     CsvRecord headings;
     headings.line = record_.row;
     headings.fault = record_.fault;
-    for (const SheetCell& cell : record_.cells) headings.fields.push_back(cell.text);
+    for (const SheetCell& cell : record_.cells) headings.fields.push_back(cell.text.Copy());
     return {headings, place_, reading.dialect, reading.columns};
   }
 
@@ -91,6 +112,7 @@ class SheetRecords final : public RegisterRecords {
   std::string place_;
   SheetRecord record_;
   RegisterColumns columns_;
+  bool ended_ = false;
 };
 
 // The folder for a workbook read from standard input: TMPDIR, as every program takes it.

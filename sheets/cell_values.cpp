@@ -100,10 +100,49 @@ std::string SerialNotADate(double serial, DateSystem system) {
   return text + " (after 31/12/9999)";
 }
 
+namespace {
+
+// hh[:mm[:ss[(.|,)fraction]]] from `at`, then Z or an offset ±hh[[:]mm], to the text's end: the
+// time of day ISO 8601 lets follow a date's T.
+bool IsIsoTime(std::string_view text) {
+  const auto twoDigits = [&text](unsigned most) {
+    if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return false;
+    const auto value = static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
+    text.remove_prefix(2);
+    return value <= most;
+  };
+  if (!twoDigits(24)) return false;
+  if (text.starts_with(':')) {
+    text.remove_prefix(1);
+    if (!twoDigits(59)) return false;
+    if (text.starts_with(':')) {
+      text.remove_prefix(1);
+      if (!twoDigits(60)) return false;
+      if (text.starts_with('.') || text.starts_with(',')) {
+        text.remove_prefix(1);
+        if (text.empty() || !IsDigit(text.front())) return false;
+        while (!text.empty() && IsDigit(text.front())) text.remove_prefix(1);
+      }
+    }
+  }
+  if (text.empty()) return true;
+  if (text == "Z") return true;
+  if (!text.starts_with('+') && !text.starts_with('-')) return false;
+  text.remove_prefix(1);
+  if (!twoDigits(23)) return false;
+  if (text.starts_with(':')) text.remove_prefix(1);
+  return text.empty() || (twoDigits(59) && text.empty());
+}
+
+}  // namespace
+
 std::optional<std::string> IsoDateAsDayFirst(std::string_view text, bool timeMayFollow) {
   constexpr std::size_t kLength = 10;  // YYYY-MM-DD
   if (text.size() < kLength || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (text.size() > kLength && !(timeMayFollow && text[kLength] == 'T')) return std::nullopt;
+  if (text.size() > kLength &&
+      !(timeMayFollow && text[kLength] == 'T' && IsIsoTime(text.substr(kLength + 1)))) {
+    return std::nullopt;
+  }
   const auto year = Digits(text.substr(0, 4));
   const auto month = Digits(text.substr(5, 2));
   const auto day = Digits(text.substr(8, 2));
@@ -114,9 +153,23 @@ std::optional<std::string> IsoDateAsDayFirst(std::string_view text, bool timeMay
   return DayFirst(date);
 }
 
-bool IsBuiltInDateFormat(long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+bool IsBuiltInDateFormat(long id) {
+  // 14-17 and 22 the dates of every locale, 27-36 and 50-58 those of the East Asian ones; 18-21
+  // and 45-47 are times of day and durations.
+  return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
+}
+
+namespace {
+
+bool IsLetter(char c, char lower) { return c == lower || c == lower - 'a' + 'A'; }
+
+}  // namespace
 
 bool IsDateFormatCode(std::string_view code) {
+  // A code shows a date when it has a day or a year, or a month: an m that is not minutes (an m
+  // after an hour, or before seconds). Elapsed times ([h], [mm]) and AM/PM are no dates.
+  bool afterHour = false;  // the last date or time letter was an hour
+  std::size_t monthAt = std::string_view::npos;
   for (std::size_t i = 0; i < code.size(); ++i) {
     const char c = code[i];
     if (c == '"') {
@@ -126,14 +179,32 @@ bool IsDateFormatCode(std::string_view code) {
     } else if (c == '[') {
       const std::size_t close = code.find(']', i + 1);
       if (close == std::string_view::npos) return false;
+      const std::string_view inside = code.substr(i + 1, close - i - 1);
+      afterHour = !inside.empty() && IsLetter(inside.front(), 'h');
       i = close;
     } else if (c == '\\' || c == '_' || c == '*') {
       ++i;  // the next character is shown as it is, or fills or spaces
-    } else if (c == 'd' || c == 'D' || c == 'm' || c == 'M' || c == 'y' || c == 'Y') {
+    } else if (IsLetter(c, 'a') && (code.substr(i, 5) == "AM/PM" || code.substr(i, 5) == "am/pm" ||
+                                    code.substr(i, 3) == "A/P" || code.substr(i, 3) == "a/p")) {
+      i += code[i + 1] == '/' ? 2 : 4;
+    } else if (IsLetter(c, 'd') || IsLetter(c, 'y')) {
       return true;
+    } else if (IsLetter(c, 'h')) {
+      afterHour = true;
+      monthAt = std::string_view::npos;
+    } else if (IsLetter(c, 's')) {
+      monthAt = std::string_view::npos;  // the m before was minutes
+      afterHour = false;
+    } else if (IsLetter(c, 'm')) {
+      std::size_t end = i;
+      while (end < code.size() && IsLetter(code[end], 'm')) ++end;
+      if (monthAt != std::string_view::npos) return true;  // a month before this m
+      if (!afterHour) monthAt = i;                         // a month, unless seconds follow
+      afterHour = false;
+      i = end - 1;
     }
   }
-  return false;
+  return monthAt != std::string_view::npos;
 }
 
 std::string CellReference(long column, long row) {

@@ -25,13 +25,15 @@ std::optional<std::string> SerialAsDate(double serial, DateSystem system);
 // Why a serial is no date, for a message: "the date serial 60 (...)".
 std::string SerialNotADate(double serial, DateSystem system);
 
-// A date written YYYY-MM-DD, zero padded, as dd/mm/yyyy; `timeMayFollow` lets a time of day
-// follow from a "T" on (an OpenDocument date value). None for any other text or a day the month
-// does not have.
+// A date written YYYY-MM-DD, zero padded, as dd/mm/yyyy; `timeMayFollow` lets an ISO 8601 time
+// of day follow a "T" (hh[:mm[:ss[.fraction]]], then Z or an offset, as an OpenDocument date
+// value or an xlsx date cell has). None for any other text or a day the month does not have.
 std::optional<std::string> IsoDateAsDayFirst(std::string_view text, bool timeMayFollow);
 
-// True for the number formats that show a number as a date: the built-in ones numbered 14 to 22
-// and 45 to 47, and format codes with d, m or y outside quotes and brackets.
+// True for the number formats that show a number as a date: the built-in ones numbered 14 to
+// 17, 22, and the East Asian 27 to 36 and 50 to 58; format codes with a day, a month or a year
+// outside quotes and brackets. Times of day and durations (18 to 21, 45 to 47, [h]:mm, mm:ss)
+// are not dates.
 bool IsBuiltInDateFormat(long id);
 bool IsDateFormatCode(std::string_view code);
 

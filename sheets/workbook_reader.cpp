@@ -58,6 +58,7 @@ bool WorkbookReader::Next(SheetRecord& record) {
   if (!headingsRead_) {
     headingsRead_ = true;
     width_ = record.cells.size();
+    sheet_->KeepColumns(width_);
   } else {
     // A cell without a heading is in a column the register ignores.
     record.cells.resize(width_);

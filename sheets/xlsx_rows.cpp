@@ -6,6 +6,7 @@
 
 #include "io/io_errors.h"
 #include "schedule/errors.h"
+#include "sheets/sheet_reader.h"
 #include "sheets/workbook_limits.h"
 #include "text/ooxml_text.h"
 
@@ -32,13 +33,12 @@ XlsxRows::XlsxRows(const XlsxWorkbook& workbook, std::string place, std::deque<S
     : workbook_(workbook),
       place_(std::move(place)),
       ready_(ready),
-      inSheetData_(start.inSheetData) {
+      inSheetData_(start.inSheetData),
+      width_(start.width) {
   row_.row = start.rowBefore;
 }
 
-void XlsxRows::Fail(const std::string& why) const {
-  throw InputError("cannot read " + place_ + ":" + std::to_string(row_.row) + ": " + why);
-}
+void XlsxRows::Fail(const std::string& why) const { throw SheetFault(place_, row_.row, why); }
 
 void XlsxRows::StartElement(std::string_view name, const XML_Char** attributes) {
   const std::string_view local = LocalName(name);
@@ -72,13 +72,7 @@ void XlsxRows::EndElement(std::string_view name) {
   } else if (local == "c") {
     EndCell();
   } else if (local == "row") {
-    if (!std::all_of(row_.cells.begin(), row_.cells.end(), IsEmpty) || !row_.fault.empty()) {
-      ready_.push_back(std::move(row_));
-      if (stream_ != nullptr) stream_->Pause();
-    }
-    row_.cells.clear();
-  } else if (local == "sheetData") {
-    if (stream_ != nullptr) stream_->Stop();  // what follows the rows is no part of them
+    EndRow();
   }
 }
 
@@ -94,6 +88,24 @@ void XlsxRows::Text(std::string_view text) {
   into->append(text);
 }
 
+void XlsxRows::EndRow() {
+  inRow_ = false;
+  if (rowHasContent_ || !row_.fault.empty()) {
+    const long number = row_.row;
+    ready_.push_back(std::move(row_));
+    if (!width_) width_ = ready_.back().cells.size();
+    row_ = SheetRecord{};
+    row_.row = number;
+  }
+  row_.cells.clear();
+}
+
+void XlsxRows::CutRowShort(const std::string& fault) {
+  if (!inRow_) return;
+  if (row_.fault.empty()) row_.fault = fault;
+  EndRow();
+}
+
 void XlsxRows::NoteRowTooLong() {
   if (row_.fault.empty()) {
     row_.fault = kRowTextTooLong;
@@ -102,6 +114,8 @@ void XlsxRows::NoteRowTooLong() {
 
 void XlsxRows::StartRow(const XML_Char** attributes) {
   const long previous = row_.row;
+  inRow_ = true;
+  rowHasContent_ = false;
   row_.cells.clear();
   row_.fault.clear();
   rowTextBytes_ = 0;
@@ -164,7 +178,7 @@ SheetCell XlsxRows::CellValue() const {
       Fail("cell " + CellReference(column_, row_.row) + ": shared string " + Quoted(value_) +
            ", but the table holds " + std::to_string(workbook_.strings.Count()));
     }
-    return {SheetCellKind::Text, std::string(*text)};
+    return {SheetCellKind::Text, CellText::Shared(*text)};
   }
   if (type_ == "str") {
     std::string text = value_;
@@ -198,9 +212,16 @@ void XlsxRows::EndCell() {
     cell = {};
   }
   rowTextBytes_ += cell.text.size();
+  const bool empty = IsEmpty(cell);
+  rowHasContent_ = rowHasContent_ || !empty;
   const auto column = static_cast<std::size_t>(column_);
-  if (row_.cells.size() <= column) row_.cells.resize(column + 1);
-  row_.cells[column] = std::move(cell);
+  // Past the headings, an empty cell is the one the row is filled with, and a cell past their
+  // columns is not the register's.
+  const bool kept = !width_ || (column < *width_ && (!empty || column < row_.cells.size()));
+  if (kept) {
+    if (row_.cells.size() <= column) row_.cells.resize(column + 1);
+    row_.cells[column] = std::move(cell);
+  }
   nextColumn_ = column_ + 1;
   collect_ = Collect::None;
 }

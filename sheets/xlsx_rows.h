@@ -2,10 +2,12 @@
 // The rows of an xlsx worksheet's XML as typed records: shared, inline and rich-text strings as
 // their plain text, formulas as their saved values, numbers as their shortest decimals, numbers
 // under a date format as dates, error values and booleans as Other. Rows that are not empty go
-// to a queue as each ends.
+// to a queue as each ends; past the headings, without the cells past their columns.
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "sheets/sheet_record.h"
@@ -19,12 +21,18 @@ class XlsxRows final : public XmlHandler {
   struct Start {
     bool inSheetData = false;  // the XML begins inside <sheetData>, with its rows
     long rowBefore = 0;        // the number of the row before the first
+    // The columns that matter, once the headings are read; none while the first row that is
+    // not empty (the headings) is still to come, which then gives them.
+    std::optional<std::size_t> width;
   };
   // `place` names the sheet in messages ("book.xlsx:Sheet1"); `workbook` must outlive it.
   XlsxRows(const XlsxWorkbook& workbook, std::string place, std::deque<SheetRecord>& ready,
            Start start);
-  // The stream to pause as each row ends and to stop after the rows; none reads on.
-  void PauseAfterEachRow(XmlStream& stream) { stream_ = &stream; }
+  // The row a fault met now stands in: the row being read, or the one after the last.
+  long FaultRow() const { return inRow_ ? row_.row : row_.row + 1; }
+  // Ends the row being read as one whose XML was cut short, with `fault`.
+  void CutRowShort(const std::string& fault);
+  const std::optional<std::size_t>& Width() const { return width_; }
 
   void StartElement(std::string_view name, const XML_Char** attributes) override;
   void EndElement(std::string_view name) override;
@@ -34,6 +42,7 @@ class XlsxRows final : public XmlHandler {
   void StartRow(const XML_Char** attributes);
   void StartCell(const XML_Char** attributes);
   void EndCell();
+  void EndRow();
   void NoteRowTooLong();
   SheetCell CellValue() const;
   [[noreturn]] void Fail(const std::string& why) const;
@@ -41,11 +50,13 @@ class XlsxRows final : public XmlHandler {
   const XlsxWorkbook& workbook_;
   std::string place_;
   std::deque<SheetRecord>& ready_;
-  XmlStream* stream_ = nullptr;
 
   enum class Collect { None, Value, InlineText };
   bool inSheetData_ = false;
+  bool inRow_ = false;
+  std::optional<std::size_t> width_;
   SheetRecord row_;
+  bool rowHasContent_ = false;  // a cell that is not empty, kept or not
   std::size_t rowTextBytes_ = 0;
   long nextColumn_ = 0;
   // The cell being read

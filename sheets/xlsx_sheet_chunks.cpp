@@ -2,20 +2,22 @@
 #include "sheets/xlsx_sheet_chunks.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string_view>
 
 #include "io/io_errors.h"
 #include "sheets/workbook_limits.h"
+#include "xml/xml_limits.h"
 #include "xml/xml_stream.h"
 
 namespace depreciation {
 namespace {
 
 constexpr std::size_t kReadBytes = 1 << 16;
-// A chunk may outgrow kChunkBytes only while row numbers are not known from the scan (written
-// with character references, as no spreadsheet writes them); this far and no further.
-constexpr std::size_t kLongestChunk = 32 * SheetChunker::kChunkBytes;
+// A chunk may outgrow its size only while row numbers are not known from the scan (written
+// with character references, as no spreadsheet writes them); this many times and no further.
+constexpr std::size_t kLongestChunkTimes = 32;
 constexpr long kLongestRowNumber = 7;  // digits: 1048576
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -44,19 +46,63 @@ std::optional<std::string_view> TagAttribute(std::string_view tag, std::string_v
   }
 }
 
+// "4 MiB", "8 KiB" or "100 bytes".
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kKibibyte = 1024;
+  if (bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";
+  if (bytes % kKibibyte == 0) return std::to_string(bytes / kKibibyte) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// The encoding of a document that begins with `start` when it is one of UTF-16 and UTF-32, told
+// by its byte order mark or by the NUL bytes around its first "<"; none for any other.
+std::optional<std::string_view> WideEncoding(std::string_view start) {
+  if (start.starts_with(std::string_view("\x00\x00\xFE\xFF", 4)) ||
+      start.starts_with(std::string_view("\xFF\xFE\x00\x00", 4)) ||
+      start.starts_with(std::string_view("\x00\x00\x00<", 4)) ||
+      start.starts_with(std::string_view("<\x00\x00\x00", 4))) {
+    return "UTF-32";
+  }
+  if (start.starts_with("\xFE\xFF") || start.starts_with("\xFF\xFE") ||
+      start.starts_with(std::string_view("\x00<", 2)) ||
+      start.starts_with(std::string_view("<\x00", 2))) {
+    return "UTF-16";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-SheetChunker::SheetChunker(ByteSource& source, std::string where)
-    : source_(source), where_(std::move(where)) {}
+SheetChunker::SheetChunker(ByteSource& source, std::string where, std::size_t chunkBytes,
+                           std::size_t mostRowXmlBytes)
+    : source_(source),
+      where_(std::move(where)),
+      chunkBytes_(chunkBytes),
+      mostRowXmlBytes_(mostRowXmlBytes) {}
 
 bool SheetChunker::ReadMore() {
   if (ended_) return false;
   const std::size_t had = buffer_.size();
   buffer_.resize(had + kReadBytes);
-  const std::size_t got = source_.Read(buffer_.data() + had, kReadBytes);
+  std::size_t got = 0;
+  try {
+    got = source_.Read(buffer_.data() + had, kReadBytes);
+  } catch (...) {
+    buffer_.resize(had);
+    throw;
+  }
   buffer_.resize(had + got);
   ended_ = got == 0;
+  if (rowDepth_ < 0 && linesBefore_ == 1 && had < 4) CheckBeginning(false);
   return !ended_;
+}
+
+void SheetChunker::CheckBeginning(bool whole) const {
+  if (buffer_.size() < 4 && !ended_ && !whole) return;
+  if (const auto encoding = WideEncoding(buffer_)) {
+    throw InputError(where_ + ": is written in " + std::string(*encoding) +
+                     ", where workbooks are UTF-8");
+  }
 }
 
 SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) {
@@ -85,9 +131,10 @@ SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) 
   if (rowDepth_ < 0) {
     if (!empty) ++depth_;
     if (local == "sheetData") {
-      prologue_ = buffer_.substr(0, end);
-      linesBefore_ += static_cast<long>(std::count(prologue_.begin(), prologue_.end(), '\n'));
-      buffer_.erase(0, end);
+      rowsTag_ = tag.substr(1, nameEnd - 1);
+      // What comes before the rows is checked as a parser of the whole would check it.
+      CheckXmlBeginning(std::string_view(buffer_).substr(0, end), false, where_);
+      Drop(end);
       end = 0;
       if (empty) return Scan::RowsEnd;
       rowDepth_ = depth_;
@@ -95,8 +142,8 @@ SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) 
     return Scan::Done;
   }
   if (depth_ == rowDepth_ && local == "row") {
-    if (at >= kChunkBytes && rowKnown_) return Scan::Cut;
-    if (at >= kLongestChunk) {
+    if (at >= chunkBytes_ && rowKnown_) return Scan::Cut;
+    if (at >= kLongestChunkTimes * chunkBytes_) {
       throw InputError(where_ + ": row numbers this reader cannot follow (not written as digits)");
     }
     const auto number = TagAttribute(tag, "r");
@@ -110,6 +157,8 @@ SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) 
     } else {
       rowKnown_ = false;
     }
+    inRow_ = !empty;
+    rowStart_ = at;
   }
   if (!empty) ++depth_;
   return Scan::Done;
@@ -140,30 +189,62 @@ SheetChunker::Scan SheetChunker::ScanToken(std::size_t at, std::size_t& end) {
     const Scan scan = skipTo("</", ">");
     if (scan != Scan::Done) return scan;
     --depth_;
+    if (rowDepth_ >= 0 && depth_ == rowDepth_) inRow_ = false;
     if (rowDepth_ >= 0 && depth_ == rowDepth_ - 1) return Scan::RowsEnd;
     return Scan::Done;
   }
   return ScanStartTag(at, end);
 }
 
-void SheetChunker::TakeChunk(std::size_t end, SheetChunk& chunk) {
-  chunk.xml.assign(buffer_, 0, end);
-  chunk.firstLine = linesBefore_;
-  chunk.rowBefore = rowBeforeChunk_;
-  linesBefore_ += static_cast<long>(std::count(chunk.xml.begin(), chunk.xml.end(), '\n'));
-  rowBeforeChunk_ = lastRow_;
+void SheetChunker::Drop(std::size_t end) {
+  linesBefore_ += static_cast<long>(std::count(buffer_.data(), buffer_.data() + end, '\n'));
   buffer_.erase(0, end);
   scanned_ -= std::min(scanned_, end);
+  rowStart_ -= std::min(rowStart_, end);
+}
+
+void SheetChunker::TakeChunk(std::size_t end, SheetChunk& chunk) {
+  chunk.xml.assign(buffer_, 0, end);
+  chunk.rowsTag = rowsTag_;
+  chunk.firstLine = linesBefore_;
+  chunk.rowBefore = rowBeforeChunk_;
+  rowBeforeChunk_ = lastRow_;
+  Drop(end);
 }
 
 bool SheetChunker::Next(SheetChunk& chunk) {
-  if (cutShort_) {
-    cutShort_ = false;
-    throw InputError(where_ + ":" + std::to_string(linesBefore_) +
-                     ": not well-formed XML: no element found");
-  }
   if (finished_) return false;
+  chunk.rowCut.clear();
+  chunk.failure = nullptr;
+  chunk.last = false;
+  try {
+    return NextRows(chunk);
+  } catch (...) {
+    if (rowDepth_ < 0) throw;  // the sheet's beginning is refused
+    // The rows before the failure first, as far as the XML in hand goes; nothing after.
+    finished_ = true;
+    TakeChunk(skippingRow_ ? 0 : std::min(scanned_, buffer_.size()), chunk);
+    chunk.failure = std::current_exception();
+    return true;
+  }
+}
+
+bool SheetChunker::NextRows(SheetChunk& chunk) {
   for (;;) {
+    if (rowDepth_ < 0 && buffer_.size() > kMostPrologueBytes) {
+      throw InputError(where_ + ": no rows in its first " +
+                       std::to_string(kMostPrologueBytes / kMebibyte) + " MiB");
+    }
+    if (inRow_ && !skippingRow_ && scanned_ > rowStart_ &&
+        scanned_ - rowStart_ > mostRowXmlBytes_) {
+      // The row is read this far and no further; the rest of it is passed over.
+      TakeChunk(scanned_, chunk);
+      chunk.rowCut =
+          "its XML is longer than " + SizeText(mostRowXmlBytes_) + ", the most read of a row";
+      skippingRow_ = true;
+      return true;
+    }
+    if (skippingRow_) Drop(scanned_);
     const std::size_t open = buffer_.find('<', scanned_);
     if (open == std::string::npos) {
       scanned_ = buffer_.size();
@@ -171,13 +252,14 @@ bool SheetChunker::Next(SheetChunk& chunk) {
       continue;
     }
     std::size_t end = 0;
+    const bool wasSkipping = skippingRow_;
     const Scan scan = ScanToken(open, end);
     if (scan == Scan::NeedMore) {
+      scanned_ = open;
       if (buffer_.size() - open > kMostXmlTokenBytes) {
         throw InputError(where_ + ": an XML token longer than " +
                          std::to_string(kMostXmlTokenBytes / kMebibyte) + " MiB");
       }
-      scanned_ = open;
       if (!ReadMore()) break;
       continue;
     }
@@ -185,24 +267,36 @@ bool SheetChunker::Next(SheetChunk& chunk) {
       TakeChunk(open, chunk);
       return true;
     }
+    if (wasSkipping && (!inRow_ || scan == Scan::RowsEnd)) {
+      // The row cut short has ended: the next chunk begins after it.
+      inRow_ = false;
+      skippingRow_ = false;
+      if (scan != Scan::RowsEnd) {
+        Drop(end);
+        continue;
+      }
+      Drop(open);
+      end -= open;
+    }
     if (scan == Scan::RowsEnd) {
       finished_ = true;
       if (rowDepth_ < 0) return false;  // <sheetData/>: no rows
-      TakeChunk(open, chunk);
+      // With the end tag, for the parser to match against the rows' start.
+      TakeChunk(end, chunk);
+      chunk.last = true;
       return true;
     }
     scanned_ = end;
   }
-  // The XML ends before the rows (the parser of the prologue says what is wrong, if anything),
-  // or inside them: their rows first, then the error.
+  // The XML ends before the rows (what there is is checked as a whole), or inside them: their
+  // rows first, then the error.
   finished_ = true;
   if (rowDepth_ < 0) {
-    prologue_ = std::move(buffer_);
+    CheckBeginning(true);
+    CheckXmlBeginning(buffer_, true, where_);
     return false;
   }
-  TakeChunk(buffer_.size(), chunk);
-  cutShort_ = true;
-  return true;
+  throw InputError(where_ + ": not well-formed XML: no element found");
 }
 
 }  // namespace depreciation

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An xlsx workbook's first worksheet, read as a stream from the archive a row at a time (see
-// xlsx_rows.h for what each cell becomes), by one parser or by several at once.
+// xlsx_rows.h for what each cell becomes), by one parser or by several at once, alike.
 #pragma once
 
-#include <deque>
 #include <memory>
 
 #include "sheets/sheet_reader.h"
 #include "sheets/workbook_limits.h"
 #include "sheets/xlsx_parallel_rows.h"
-#include "sheets/xlsx_rows.h"
 #include "sheets/xlsx_workbook.h"
-#include "xml/xml_stream.h"
 #include "zip/zip_archive.h"
 
 namespace depreciation {
@@ -25,16 +22,13 @@ class XlsxSheetReader final : public SheetReader {
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return workbook_.sheetName; }
   const std::string& SheetPart() const { return workbook_.sheetPath; }
+  // The rows find the headings' width from the same row as the workbook's reader.
+  void KeepColumns(std::size_t /*width*/) override {}
 
  private:
   XlsxWorkbook workbook_;
   std::unique_ptr<ZipEntry> source_;
-  // One parser
-  std::deque<SheetRecord> ready_;
-  std::unique_ptr<XlsxRows> rows_;
-  std::unique_ptr<XmlStream> stream_;
-  // Several
-  std::unique_ptr<XlsxParallelRows> parallel_;
+  std::unique_ptr<XlsxParallelRows> rows_;
 };
 
 }  // namespace depreciation

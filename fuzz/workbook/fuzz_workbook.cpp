@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The workbook reader on any bytes, with one parser or three. The input's first byte chooses
-// that and how the rest becomes a workbook: read as a zip archive as it is, or cut at each "\n--\n"
-// into the parts of an xlsx workbook (sheet, shared strings, styles, workbook) or an OpenDocument
-// spreadsheet's content, stored in an archive made here, so that the XML is reached past the
-// archive's checksums. Whatever the bytes, the reader gives rows that keep its promises or refuses
-// with a message.
+// The workbook reader on any bytes, with one parser and with three, which must read alike. The
+// input's first byte chooses how the rest becomes a workbook: read as a zip archive as it is, or
+// cut at each "\n--\n" into the parts of an xlsx workbook (sheet, shared strings, styles, workbook)
+// or an OpenDocument spreadsheet's content, stored in an archive made here, so that the XML is
+// reached past the archive's checksums. Whatever the bytes, the reader gives rows that keep its
+// promises or refuses with a message.
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,11 +98,55 @@ bool IsDayFirstDate(std::string_view text) {
                      [text](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; });
 }
 
-void CheckRecords(WorkbookReader& reader) {
-  SheetRecord record;
+// What a reading gives: its rows, and its refusal (empty when none).
+struct Reading {
+  std::unique_ptr<WorkbookReader> reader;  // the shared strings the records name live in it
+  std::vector<SheetRecord> records;
+  std::string refusal;
+};
+
+Reading Read(const std::string& archive, unsigned parsers) {
+  Reading reading;
+  try {
+    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    SheetRecord record;
+    while (reading.reader->Next(record)) reading.records.push_back(record);
+  } catch (const UsageError& error) {
+    reading.refusal = std::string("usage: ") + error.what();
+    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
+          error.what());
+  } catch (const InputError& error) {
+    reading.refusal = std::string("input: ") + error.what();
+    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
+          error.what());
+  } catch (const ResourceError& error) {
+    reading.refusal = std::string("resource: ") + error.what();
+    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
+          error.what());
+  }
+  return reading;
+}
+
+void CheckSameReading(const Reading& one, const Reading& several) {
+  Check(one.refusal == several.refusal, "the same refusal with three parsers",
+        one.refusal + " | " + several.refusal);
+  Check(one.records.size() == several.records.size(), "the same rows with three parsers",
+        std::to_string(one.records.size()) + " | " + std::to_string(several.records.size()));
+  for (std::size_t i = 0; i < one.records.size(); ++i) {
+    const SheetRecord& a = one.records[i];
+    const SheetRecord& b = several.records[i];
+    bool same = a.row == b.row && a.fault == b.fault && a.cells.size() == b.cells.size();
+    for (std::size_t k = 0; same && k < a.cells.size(); ++k) {
+      same = a.cells[k].kind == b.cells[k].kind && a.cells[k].text == b.cells[k].text;
+    }
+    Check(same, "the same row with three parsers", std::to_string(a.row));
+  }
+}
+
+void CheckRecords(const std::vector<SheetRecord>& records) {
   std::size_t width = 0;
   bool first = true;
-  while (reader.Next(record)) {
+  for (const SheetRecord& record : records) {
     Check(record.row >= 1 && record.row <= kMostSheetRows, "a sheet's row",
           std::to_string(record.row));
     if (first) {
@@ -116,12 +161,13 @@ void CheckRecords(WorkbookReader& reader) {
     std::size_t text = 0;
     for (const SheetCell& cell : record.cells) {
       text += cell.text.size();
+      const std::string_view shown = cell.text;
       if (cell.kind == SheetCellKind::Date) {
-        Check(IsDayFirstDate(cell.text), "a date as dd/mm/yyyy", cell.text);
+        Check(IsDayFirstDate(shown), "a date as dd/mm/yyyy", cell.text.Copy());
       }
       if (cell.kind == SheetCellKind::Number) {
-        Check(cell.text.find_first_of("eE") == std::string::npos && ReadCellNumber(cell.text),
-              "a number as a plain decimal", cell.text);
+        Check(shown.find_first_of("eE") == std::string_view::npos && ReadCellNumber(shown),
+              "a number as a plain decimal", cell.text.Copy());
       }
     }
     Check(text <= kMostRowTextBytes, "a row's text within its limit", std::to_string(text));
@@ -146,13 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            {"content.xml", std::string(rest)}});
       break;
   }
-  try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book", data[0] & 4 ? 3 : 1);
-    CheckRecords(*reader);
-  } catch (const RunFailure& error) {
-    // Usage, input or a limit reached (resource): each names the workbook.
-    Check(std::string_view(error.what()).starts_with("cannot read book"), "names the workbook",
-          error.what());
-  }
+  const Reading one = Read(archive, 1);
+  CheckRecords(one.records);
+  CheckSameReading(one, Read(archive, 3));
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "tests/formats/zip_maker.h"
 
 namespace {
 
@@ -215,6 +216,84 @@ TEST(RegisterInputs, WhatIsRefusedAndWhy) {
     EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), kPrefix + c.err) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An xlsx workbook whose first sheet holds the headings Asset, Purchase Date, Value and Life, then
+// `rows`; `prologue` comes before its <worksheet>.
+std::string WorkbookOf(const std::string& rows, const std::string& prologue = "") {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const std::string package = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const std::string headings =
+      "<row r=\"1\"><c t=\"inlineStr\"><is><t>Asset</t></is></c><c t=\"inlineStr\"><is><t>"
+      "Purchase Date</t></is></c><c t=\"inlineStr\"><is><t>Value</t></is></c><c "
+      "t=\"inlineStr\"><is><t>Life</t></is></c></row>";
+  return depreciation::testing::MakeZip({
+      {"_rels/.rels", "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" +
+                          relationships +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
+                              "\"><sheets><sheet name=\"Register\" sheetId=\"1\" r:id=\"r1\"/>"
+                              "</sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" + relationships +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", prologue + "<worksheet xmlns=\"" + main + "\"><sheetData>" +
+                                       headings + rows + "</sheetData></worksheet>"},
+  });
+}
+
+std::string AssetRows(long from, long to) {
+  std::string rows;
+  for (long row = from; row <= to; ++row) {
+    rows += "<row r=\"" + std::to_string(row) + "\"><c t=\"inlineStr\"><is><t>asset " +
+            std::to_string(row) +
+            "</t></is></c><c t=\"inlineStr\"><is><t>15/03/2003</t></is></c><c><v>1000</v></c>"
+            "<c><v>5</v></c></row>";
+  }
+  return rows;
+}
+
+TEST(RegisterInputs, AWorkbookReadsAlikeWhateverTheJobs) {
+  struct Case {
+    const char* what;
+    std::string workbook;
+    int status;
+    std::string err;  // its first line
+  };
+  const std::vector<Case> cases = {
+      {"an XML error in row 302",
+       WorkbookOf(AssetRows(2, 301) + "<row r=\"302\"><c><v>1</c></row>" + AssetRows(303, 310)), 1,
+       "-:Register:302: the sheet could not be read past row 302: not well-formed XML: "
+       "mismatched tag\n"},
+      {"a sheet declaring ISO-8859-1",
+       WorkbookOf(AssetRows(2, 5), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), 2,
+       "cannot read -: xl/worksheets/sheet1.xml: declares the encoding ISO-8859-1, where "
+       "workbooks are UTF-8\n"},
+      {"a zip bomb after the headings", WorkbookOf(AssetRows(2, 40) + std::string(4 << 20, ' ')), 1,
+       "-:Register:41: the sheet could not be read past row 41: expands more than 200 times its "
+       "compressed size, as no workbook does (a zip bomb?)\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun one = RunProgram({"register", "-", "--jobs", "1"}, c.workbook);
+    const ProgramRun four = RunProgram({"register", "-", "--jobs", "4"}, c.workbook);
+    EXPECT_EQ(one.status, c.status) << c.what;
+    EXPECT_EQ(one.err.substr(0, one.err.find('\n') + 1), kPrefix + c.err) << c.what;
+    EXPECT_EQ(four.status, one.status) << c.what;
+    EXPECT_EQ(four.err, one.err) << c.what;
+    EXPECT_EQ(four.out, one.out) << c.what;
+  }
+  // Every asset before the row that could not be read is worked out and written.
+  const ProgramRun run = RunProgram({"register", "-", "--format", "csv"}, cases[0].workbook);
+  EXPECT_NE(run.out.find("asset 301,2003,"), std::string::npos);
+  EXPECT_EQ(run.out.find("asset 303"), std::string::npos);
+  EXPECT_NE(run.err.find(std::string(kPrefix) + "1 of 301 assets failed\n"), std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "sheets/cell_values.h"
@@ -93,6 +94,22 @@ TEST(CellValues, IsoDates) {
       {"a time where one may follow", "2003-03-15T10:00:00", true, "15/03/2003"},
       {"something else after the date", "2003-03-15 ", true, std::nullopt},
       {"a negative year", "-044-03-15", true, std::nullopt},
+      {"junk after the T", "2003-03-15Tjunk", true, std::nullopt},
+      {"a T and nothing", "2003-03-15T", true, std::nullopt},
+      {"hours alone", "2003-03-15T10", true, "15/03/2003"},
+      {"hours and minutes", "2003-03-15T10:30", true, "15/03/2003"},
+      {"a fraction of a second", "2003-03-15T10:30:00.125", true, "15/03/2003"},
+      {"a decimal comma in the seconds", "2003-03-15T10:30:00,5", true, "15/03/2003"},
+      {"in UTC", "2003-03-15T10:30:00Z", true, "15/03/2003"},
+      {"an offset", "2003-03-15T10:30:00+05:30", true, "15/03/2003"},
+      {"an offset without a colon", "2003-03-15T10:30-0800", true, "15/03/2003"},
+      {"an offset of hours", "2003-03-15T10:30:00-08", true, "15/03/2003"},
+      {"hour 25", "2003-03-15T25:00:00", true, std::nullopt},
+      {"minute 60", "2003-03-15T10:60", true, std::nullopt},
+      {"one-digit hour", "2003-03-15T1:00", true, std::nullopt},
+      {"a point and no digits", "2003-03-15T10:30:00.", true, std::nullopt},
+      {"junk after the zone", "2003-03-15T10:30:00Zx", true, std::nullopt},
+      {"junk after the offset", "2003-03-15T10:30+01:00x", true, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsoDateAsDayFirst(c.text, c.timeMayFollow), c.date) << c.what;
@@ -108,7 +125,16 @@ TEST(CellValues, DateFormats) {
       {"day first", "dd/mm/yyyy", true},
       {"capitals", "DD.MM.YYYY", true},
       {"with a locale", "[$-409]mmmm d, yyyy;@", true},
-      {"minutes count as m", "h:mm", true},
+      {"a date and a time", "dd/mm/yyyy hh:mm", true},
+      {"a month alone", "mmmm", true},
+      {"a month and a year in East Asian writing", "yyyy\"\xE5\xB9\xB4\"m\"\xE6\x9C\x88\"", true},
+      {"minutes after an hour", "h:mm", false},
+      {"minutes before seconds", "mm:ss", false},
+      {"a duration of hours", "[h]:mm", false},
+      {"a duration of minutes", "[mm]:ss", false},
+      {"a time of day with AM/PM", "h:mm AM/PM", false},
+      {"a time of day with A/P", "h:mm a/p", false},
+      {"tenths of seconds", "mm:ss.0", false},
       {"general", "General", false},
       {"amounts", "#,##0.00", false},
       {"a colour in brackets", "[Red]#,##0.00", false},
@@ -120,9 +146,10 @@ TEST(CellValues, DateFormats) {
       {"text", "@", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsDateFormatCode(c.code), c.date) << c.what;
-  for (long id = 0; id < 60; ++id) {
-    EXPECT_EQ(IsBuiltInDateFormat(id), (id >= 14 && id <= 22) || (id >= 45 && id <= 47)) << id;
-  }
+  // Dates: 14-17 and 22, and the East Asian 27-36 and 50-58; 18-21 and 45-47 are times.
+  const std::set<long> dates = {14, 15, 16, 17, 22, 27, 28, 29, 30, 31, 32, 33,
+                                34, 35, 36, 50, 51, 52, 53, 54, 55, 56, 57, 58};
+  for (long id = 0; id < 164; ++id) EXPECT_EQ(IsBuiltInDateFormat(id), dates.contains(id)) << id;
 }
 
 TEST(CellValues, CellReferences) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -383,6 +384,7 @@ TEST(WorkbookReader, ARowWithTooMuchTextIsMalformedAndReadingGoesOn) {
 
 // The records read with `parsers`, and the message of the error they end with (empty if none).
 struct Reading {
+  std::unique_ptr<WorkbookReader> reader;  // the shared strings the records name live in it
   std::vector<SheetRecord> records;
   std::string error;
 };
@@ -390,9 +392,9 @@ struct Reading {
 Reading ReadWith(const std::string& archive, unsigned parsers, const WorkbookLimits& limits = {}) {
   Reading reading;
   try {
-    const auto reader = WorkbookReader::OpenBytes(archive, "book", parsers, limits);
+    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers, limits);
     SheetRecord record;
-    while (reader->Next(record)) reading.records.push_back(record);
+    while (reading.reader->Next(record)) reading.records.push_back(record);
   } catch (const InputError& error) {
     reading.error = error.what();
   } catch (const UsageError& error) {
@@ -474,10 +476,9 @@ TEST(WorkbookReader, SeveralParsersReadWhatOneReads) {
   const Reading sequential = ReadWith(MakeZip(cutShort), 1);
   const Reading parallel = ReadWith(MakeZip(cutShort), 4);
   ExpectSameRecords(sequential, parallel, "cut short");
-  EXPECT_NE(parallel.error.find("xl/worksheets/sheet1.xml:4001: not well-formed XML"),
-            std::string::npos)
-      << parallel.error;
-  EXPECT_NE(sequential.error.find("not well-formed XML"), std::string::npos) << sequential.error;
+  EXPECT_EQ(parallel.error,
+            "cannot read book:Register:4001: not well-formed XML: no element found");
+  EXPECT_EQ(sequential.error, parallel.error);
 }
 
 // Small limits in place of the program's, so that a small archive shows each refusal; the
@@ -635,10 +636,9 @@ TEST(WorkbookReader, RefusedWithAMessage) {
                  "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"1\">]>"),
        "input: cannot read book: xl/worksheets/sheet1.xml: holds a document type declaration"},
       {"XML that is not well-formed", sheetWith("<row><c><v>1</c></row>"),
-       "input: cannot read book: xl/worksheets/sheet1.xml:1: not well-formed XML: mismatched tag"},
+       "input: cannot read book:Register:1: not well-formed XML: mismatched tag"},
       {"a zip bomb", bomb,
-       "input: cannot read book: xl/worksheets/sheet1.xml: expands more than 200 times its "
-       "compressed size",
+       "input: cannot read book:Register:1: expands more than 200 times its compressed size",
        limitsWith([](WorkbookLimits& limits) {
          limits.sheetBytes = 1 << 20;
          limits.xml.tokenBytes = 1 << 20;  // expat holds the blanks as it holds a token
@@ -776,7 +776,10 @@ TEST(WorkbookReader, ADamagedEntryIsRefusedNamingIt) {
     if (reading.error.empty()) {
       ExpectSameRecords(whole, reading, "bit " + std::to_string(bit));
     } else {
-      EXPECT_NE(reading.error.find(sheetName), std::string::npos) << reading.error;
+      // Named by the sheet's part, or by the sheet and the row the reading stopped in.
+      EXPECT_TRUE(reading.error.find(sheetName) != std::string::npos ||
+                  reading.error.find("book:Register:") != std::string::npos)
+          << reading.error;
       ++refused;
     }
   }
