@@ -32,7 +32,7 @@ class CsvCells final : public RegisterCells {
         reader_(*ahead_, separator_),
         place_(reading.fileName) {
     CsvRecord headings;
-    if (!reader_.Next(headings)) throw UsageError(place_ + ": no headings: the file is empty");
+    if (!reader_.Next(headings)) throw InputError(place_ + ": no headings: the file is empty");
     headings_ = std::move(headings.fields);
   }
 
@@ -70,7 +70,7 @@ class SheetCells final : public RegisterCells {
  public:
   SheetCells(std::unique_ptr<WorkbookReader> workbook, const std::string& fileName)
       : workbook_(std::move(workbook)), place_(fileName + ":" + workbook_->SheetName()) {
-    if (!workbook_->Next(record_)) throw UsageError(place_ + ": no headings: the sheet is empty");
+    if (!workbook_->Next(record_)) throw InputError(place_ + ": no headings: the sheet is empty");
     std::transform(record_.cells.begin(), record_.cells.end(), std::back_inserter(headings_),
                    [](const SheetCell& cell) { return cell.text.Copy(); });
   }
@@ -99,7 +99,7 @@ class SheetCells final : public RegisterCells {
 // directory is at its end).
 std::FILE* WorkbookFile(ByteSource& input, const RegisterReading& reading) {
   const auto cannot = [&reading] {
-    return UsageError("cannot read " + reading.fileName + ": " + std::strerror(errno));
+    return InputError("cannot read " + reading.fileName + ": " + std::strerror(errno));
   };
   if (reading.seekableDescriptor >= 0) {
     const int copy = dup(reading.seekableDescriptor);
@@ -138,8 +138,10 @@ std::unique_ptr<RegisterCells> OpenRegisterCells(ByteSource& input,
           reading.fileName);
     }
     return std::make_unique<CsvCells>(std::move(ahead), reading);
-  } catch (const InputError& error) {
-    throw UsageError(error.what());
+  } catch (RunFailure& failure) {
+    // A register whose headings cannot be read fails before anything is shown.
+    failure.NoteBeforeAnyOutput();
+    throw;
   }
 }
 

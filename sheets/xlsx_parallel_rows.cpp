@@ -2,9 +2,11 @@
 #include "sheets/xlsx_parallel_rows.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "io/byte_source.h"
+#include "io/io_errors.h"
 #include "sheets/sheet_reader.h"
 #include "sheets/xlsx_rows.h"
 #include "xml/xml_stream.h"
@@ -55,17 +57,31 @@ XlsxParallelRows::XlsxParallelRows(ByteSource& source, const XlsxWorkbook& workb
       mostBytesAhead_((static_cast<std::size_t>(parsers_) + 2) * chunkBytes),
       chunker_(source, where_, chunkBytes, mostRowXmlBytes) {
   if (parsers_ == 1) return;  // the reading thread cuts and parses
-  threads_.emplace_back([this] { Cut(); });
-  for (unsigned i = 0; i < parsers_; ++i) threads_.emplace_back([this] { Parse(); });
+  try {
+    threads_.reserve(parsers_ + 1);
+    threads_.emplace_back([this] { Cut(); });
+    for (unsigned i = 0; i < parsers_; ++i) threads_.emplace_back([this] { Parse(); });
+  } catch (const std::system_error& error) {
+    // The threads already started are stopped and joined, never left running.
+    Stop();
+    throw ResourceError(where_ + ": cannot start the threads that read the sheet: " + error.what());
+  } catch (...) {
+    Stop();
+    throw;
+  }
 }
 
-XlsxParallelRows::~XlsxParallelRows() {
+XlsxParallelRows::~XlsxParallelRows() { Stop(); }
+
+void XlsxParallelRows::Stop() noexcept {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
 }
 
 void XlsxParallelRows::Cut() {

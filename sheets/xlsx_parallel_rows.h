@@ -51,6 +51,8 @@ class XlsxParallelRows {
   };
   void Cut();
   void Parse();
+  // Stops the threads and joins those that started.
+  void Stop() noexcept;
   Parsed ParseChunk(const SheetChunk& chunk, std::optional<std::size_t> width) const;
   bool NextParsed(Parsed& parsed);
 
