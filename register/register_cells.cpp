@@ -14,14 +14,12 @@
 #include "csv/csv_reader.h"
 #include "io/io_errors.h"
 #include "io/lookahead_source.h"
+#include "register/register_records.h"
 #include "sheets/workbook_reader.h"
 #include "zip/zip_archive.h"
 
 namespace depreciation {
 namespace {
-
-constexpr std::size_t kFirstLook = 1 << 16;
-constexpr std::size_t kLongestLook = std::size_t{1} << 24;
 
 class CsvCells final : public RegisterCells {
  public:
@@ -47,17 +45,6 @@ class CsvCells final : public RegisterCells {
   std::optional<char> Separator() const override { return separator_; }
 
  private:
-  static char SeparatorOf(LookaheadSource& ahead, const RegisterReading& reading) {
-    if (reading.separator) return *reading.separator;
-    std::size_t look = kFirstLook;
-    std::string_view start = ahead.Peek(look);
-    while (!HeadingLineEnd(start) && start.size() == look && look < kLongestLook) {
-      look *= 2;
-      start = ahead.Peek(look);
-    }
-    return FindSeparator(start, reading.fileName);
-  }
-
   std::unique_ptr<LookaheadSource> ahead_;
   char separator_;
   CsvReader reader_;
@@ -95,36 +82,6 @@ class SheetCells final : public RegisterCells {
   SheetRecord record_;
 };
 
-// The workbook's file: the one given, or the input copied to a temporary file (a zip archive's
-// directory is at its end).
-std::FILE* WorkbookFile(ByteSource& input, const RegisterReading& reading) {
-  const auto cannot = [&reading] {
-    return InputError("cannot read " + reading.fileName + ": " + std::strerror(errno));
-  };
-  if (reading.seekableDescriptor >= 0) {
-    const int copy = dup(reading.seekableDescriptor);
-    std::FILE* file = copy >= 0 ? fdopen(copy, "rb") : nullptr;
-    if (file == nullptr) {
-      if (copy >= 0) close(copy);
-      throw cannot();
-    }
-    return file;
-  }
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) throw cannot();
-  std::vector<char> buffer(kFirstLook);
-  try {
-    for (std::size_t got = 0; (got = input.Read(buffer.data(), buffer.size())) > 0;) {
-      if (std::fwrite(buffer.data(), 1, got, file) != got) throw cannot();
-    }
-    if (std::fflush(file) != 0) throw cannot();
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
-  return file;
-}
-
 }  // namespace
 
 std::unique_ptr<RegisterCells> OpenRegisterCells(ByteSource& input,
@@ -133,7 +90,7 @@ std::unique_ptr<RegisterCells> OpenRegisterCells(ByteSource& input,
     auto ahead = std::make_unique<LookaheadSource>(input);
     if (LooksLikeZip(ahead->Peek(4))) {
       return std::make_unique<SheetCells>(
-          WorkbookReader::OpenStream(WorkbookFile(*ahead, reading), reading.fileName,
+          WorkbookReader::OpenStream(OpenWorkbookFile(*ahead, reading), reading.fileName,
                                      reading.parsers),
           reading.fileName);
     }

@@ -138,10 +138,12 @@ std::string SizeText(std::uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+}  // namespace
+
 // A workbook on standard input is copied to a file in TMPDIR first, once its first bytes say it
 // is a zip archive (a zip archive's directory is at its end); no further than the largest
 // archive the workbook limits let through.
-std::FILE* WorkbookFile(LookaheadSource& input, const RegisterReading& reading) {
+std::FILE* OpenWorkbookFile(LookaheadSource& input, const RegisterReading& reading) {
   const auto cannot = [&reading] {
     return InputError("cannot read " + reading.fileName + ": " + std::strerror(errno));
   };
@@ -199,8 +201,6 @@ char SeparatorOf(LookaheadSource& input, const RegisterReading& reading) {
   return FindSeparator(start, reading.fileName);
 }
 
-}  // namespace
-
 std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
                                                      const RegisterReading& reading) {
   // Held by the records it makes, so it lives as long as they do.
@@ -218,7 +218,7 @@ std::unique_ptr<RegisterRecords> OpenRegisterRecords(ByteSource& input,
     const std::string_view head = ahead.Peek(kOldExcelSignature.size());
     if (LooksLikeZip(head)) {
       opened->records = std::make_unique<ReadAheadRecords>(std::make_unique<SheetRecords>(
-          WorkbookReader::OpenStream(WorkbookFile(ahead, reading), reading.fileName,
+          WorkbookReader::OpenStream(OpenWorkbookFile(ahead, reading), reading.fileName,
                                      std::min(reading.parsers, kMostParsers)),
           reading));
       return opened;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "io/byte_source.h"
+#include "io/lookahead_source.h"
 #include "register/register_columns.h"
 #include "sheets/workbook_limits.h"
 
@@ -36,6 +38,14 @@ class RegisterRecords {
   // The register's columns, as its headings found them.
   virtual const RegisterColumns& Columns() const = 0;
 };
+
+// The workbook's file to read: the register's own descriptor where it can seek, or else the input
+// copied to a nameless file in TMPDIR, no further than `reading.mostSpooledBytes`. InputError
+// when it cannot be read, ResourceError when no copy can be kept.
+std::FILE* OpenWorkbookFile(LookaheadSource& input, const RegisterReading& reading);
+
+// The field separator of a CSV register: the one asked for, or the one between its headings.
+char SeparatorOf(LookaheadSource& input, const RegisterReading& reading);
 
 // Reads the headings of the register in `input`. UsageError when it cannot be read, is empty,
 // is a workbook this program does not read, or its headings do not do.
