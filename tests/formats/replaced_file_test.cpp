@@ -3,6 +3,7 @@
 // seen under FILE's name before Commit, and nothing is left after a failed run or a signal's
 // removal.
 #include "io/replaced_file.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,22 +20,6 @@ namespace {
 
 using namespace depreciation;
 namespace fs = std::filesystem;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "replaced-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    path_ = pattern;
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
@@ -63,7 +48,7 @@ ReplacementNames Names(bool nameless) {
 
 TEST(ReplacedFile, NothingUnderAnyNameButTheTemporaryOneUntilItIsInPlace) {
   for (const bool nameless : {true, false}) {
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("replaced");
     const fs::path target = scratch.Path() / "book";
     std::ofstream(target) << "older";
     {
@@ -100,7 +85,7 @@ TEST(ReplacedFile, NothingUnderAnyNameButTheTemporaryOneUntilItIsInPlace) {
 }
 
 TEST(ReplacedFile, ASignalHandlerRemovesTheNamedTemporaryFile) {
-  const ScratchFolder scratch;
+  const ScratchFolder scratch("replaced");
   const fs::path target = scratch.Path() / "book";
   const ReplacedFile file(target.string(), "book", -1, Names(false));
   Put(file, "rows");

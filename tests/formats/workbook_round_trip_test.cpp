@@ -16,6 +16,7 @@
 #include "io/replaced_file.h"
 #include "rows/row_batch.h"
 #include "schedule/schedule_columns.h"
+#include "scratch_folder.h"
 #include "sheets/workbook_reader.h"
 #include "text/ooxml_text.h"
 #include "text/utf8_text.h"
@@ -92,22 +93,6 @@ std::string NumberText(std::int64_t cents) {
   return text;
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "round-trip-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    path_ = pattern;
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 void WriteWorkbook(const std::string& path, const std::vector<Row>& rows) {
   ReplacedFile file(path, "book.xlsx", -1, {".xlsx-XXXXXX", ".incomplete.xlsx", "", 0, nullptr});
   {
@@ -178,7 +163,7 @@ std::string Hex(const std::string& bytes) {
 }
 
 TEST(WorkbookRoundTrip, OurReaderReadsWhatOurWriterWrote) {
-  const ScratchFolder scratch;
+  const ScratchFolder scratch("round-trip");
   const std::string path = (scratch.Path() / "book.xlsx").string();
   const std::vector<Row> rows = Rows();
   WriteWorkbook(path, rows);

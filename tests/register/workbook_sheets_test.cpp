@@ -18,6 +18,7 @@
 #include "io/replaced_file.h"
 #include "register/output_columns.h"
 #include "register/register_run.h"
+#include "scratch_folder.h"
 #include "workbook/workbook_writer.h"
 #include "writers/row_writers.h"
 
@@ -27,22 +28,6 @@ using namespace depreciation;
 namespace fs = std::filesystem;
 
 constexpr const char* kHeadings = "Asset,Purchase Date,Value,Life\n";
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sheets-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    path_ = pattern;
-  }
-  ~ScratchFolder() { fs::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 RegisterSettings Settings(std::optional<int> year) {
   RegisterSettings settings;
@@ -65,7 +50,7 @@ std::string CsvOf(const std::string& reg, std::optional<int> year) {
 
 // What openpyxl reads of the register's workbook with sheets of `rowsPerSheet` rows.
 std::string WorkbookOf(const std::string& reg, std::optional<int> year, std::size_t rowsPerSheet) {
-  const ScratchFolder scratch;
+  const ScratchFolder scratch("sheets");
   const std::string path = (scratch.Path() / "book.xlsx").string();
   {
     ReplacedFile file(path, "book.xlsx", -1, {".xlsx-XXXXXX", ".incomplete.xlsx", "", 0, nullptr});
