@@ -107,8 +107,8 @@ RegisterSummary ExportReport(const std::string& path, OutputFormat format,
                    [&](ByteSource& source, RegisterSettings settings, const Output& out,
                        const ReplacedFile* workbook, const Output& errors) {
                      settings.reading.columns.groupHeading = request.groupBy;
-                     return RunMovementReport(source, settings, year, format, out, workbook,
-                                              errors);
+                     return RunMovementReport(source, settings, year, format, out, workbook, errors,
+                                              request.detail);
                    });
 }
 

@@ -238,7 +238,8 @@ void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended
         passSettings.reading.columns.groupHeading = request.groupBy;
         MemoryOutput report;
         MemoryOutput ignored;  // the failed assets are told once, by the figures' run
-        RunMovementReport(source, passSettings, year, OutputFormat::Csv, report, nullptr, ignored);
+        RunMovementReport(source, passSettings, year, OutputFormat::Csv, report, nullptr, ignored,
+                          request.detail);
         outcome->figures.report = CsvRows(report.Text());
       });
       if (cancel_) throw Cancelled();

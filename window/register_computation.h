@@ -35,6 +35,7 @@ struct RegisterRequest {
   CalculationRules rules;
   int year = 0;
   std::optional<std::string> groupBy;
+  bool detail = false;  // the report's row of each asset too, before its group's
   JournalFormat journalFormat = JournalFormat::Ledger;
   std::string currency;  // the journal's commodity; empty: none
 };

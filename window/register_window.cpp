@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -201,6 +202,7 @@ RegisterWindow::RegisterWindow(QWidget* parent)
   connect(groupBy_, &QComboBox::currentIndexChanged, this, [this] {
     Recompute({false, true, false});
   });
+  connect(detail_, &QCheckBox::toggled, this, [this] { Recompute({false, true, false}); });
   const auto journalChanged = [this] { Recompute({false, false, JournalShown()}); };
   connect(journalFormat_, &QComboBox::currentIndexChanged, this, journalChanged);
   connect(currency_, &QLineEdit::editingFinished, this, journalChanged);
@@ -288,6 +290,9 @@ QWidget* RegisterWindow::BuildControls() {
   groupBy_ = Named(new QComboBox(controls), "Group by");
   groupBy_->addItem(kNoGroup);
   labelled("Group by", groupBy_);
+  detail_ = Named(new QCheckBox("Detail", controls), "Detail");
+  detail_->setToolTip("The report's row of each asset too, before its group's");
+  line->addWidget(detail_);
   line->addStretch();
   return controls;
 }
@@ -335,6 +340,7 @@ RegisterRequest RegisterWindow::Request(const Parts& parts) const {
   request.rules = Rules();
   request.year = year_->value();
   if (groupBy_->currentIndex() > 0) request.groupBy = groupBy_->currentText().toStdString();
+  request.detail = detail_->isChecked();
   request.journalFormat = std::array{JournalFormat::Ledger, JournalFormat::Beancount,
                                      JournalFormat::Csv}[journalFormat_->currentIndex()];
   request.currency = currency_->text().trimmed().toStdString();

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+class QCheckBox;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -145,6 +147,7 @@ class RegisterWindow final : public QMainWindow {
   QComboBox* firstYear_ = nullptr;
   QSpinBox* year_ = nullptr;
   QComboBox* groupBy_ = nullptr;
+  QCheckBox* detail_ = nullptr;
   QComboBox* journalFormat_ = nullptr;
   QLineEdit* currency_ = nullptr;
   QTabWidget* tabs_ = nullptr;

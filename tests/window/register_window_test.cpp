@@ -3,6 +3,7 @@
 // same register and options: the assets' figures, the selected asset's schedule, the report and
 // the journal; the rules and the year changed; an edit undone; saving and reading back; exports
 // byte for byte; a printed report; a failed read; and the main window's saved schedule.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -244,6 +245,13 @@ class RegisterWindowTest : public QObject {
         CommandLine({"report", register_, "--year-end", "30/06", "--first-year", "months", "--year",
                      "2026", "--group-by", "Category", "--format", "csv"});
     QCOMPARE(ReportShown(), CsvLines(*expected));
+
+    Control<QCheckBox>("Detail")->setChecked(true);
+    QVERIFY(WaitForRun());
+    const auto detail =
+        CommandLine({"report", register_, "--year-end", "30/06", "--first-year", "months", "--year",
+                     "2026", "--group-by", "Category", "--detail", "--format", "csv"});
+    QCOMPARE(ReportShown(), CsvLines(*detail));
   }
 
   void editsAValueAndUndoesIt() {
