@@ -116,6 +116,7 @@ RegisterSettings SettingsOf(const RegisterRequest& request) {
   settings.batch.rules.recordWorkings = false;
   settings.jobs = std::max(1U, std::thread::hardware_concurrency());
   settings.reading.parsers = settings.jobs;
+  settings.reading.columns.life = request.life;
   return settings;
 }
 

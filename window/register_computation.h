@@ -36,6 +36,9 @@ struct RegisterRequest {
   int year = 0;
   std::optional<std::string> groupBy;
   bool detail = false;  // the report's row of each asset too, before its group's
+  // The life of every asset whose Life cell is empty, or of every asset without a Life column,
+  // as the command line's --life gives it; none: the file's own.
+  std::optional<std::string> life;
   JournalFormat journalFormat = JournalFormat::Ledger;
   std::string currency;  // the journal's commodity; empty: none
 };

@@ -203,6 +203,10 @@ RegisterWindow::RegisterWindow(QWidget* parent)
     Recompute({false, true, false});
   });
   connect(detail_, &QCheckBox::toggled, this, [this] { Recompute({false, true, false}); });
+  connect(life_, &QLineEdit::editingFinished, this, [this] {
+    if (life_->isModified()) Recompute();
+    life_->setModified(false);
+  });
   const auto journalChanged = [this] { Recompute({false, false, JournalShown()}); };
   connect(journalFormat_, &QComboBox::currentIndexChanged, this, journalChanged);
   connect(currency_, &QLineEdit::editingFinished, this, journalChanged);
@@ -290,6 +294,12 @@ QWidget* RegisterWindow::BuildControls() {
   groupBy_ = Named(new QComboBox(controls), "Group by");
   groupBy_->addItem(kNoGroup);
   labelled("Group by", groupBy_);
+  life_ = Named(new QLineEdit(controls), "Life");
+  life_->setPlaceholderText("the file's");
+  life_->setToolTip(
+      "The life in years (or none) of every asset whose Life cell is empty, and of every asset "
+      "when the file has no Life column");
+  labelled("Life", life_);
   detail_ = Named(new QCheckBox("Detail", controls), "Detail");
   detail_->setToolTip("The report's row of each asset too, before its group's");
   line->addWidget(detail_);
@@ -330,6 +340,12 @@ CalculationRules RegisterWindow::Rules() const {
   return rules;
 }
 
+std::optional<std::string> RegisterWindow::GivenLife() const {
+  const QString life = life_->text().trimmed();
+  if (life.isEmpty()) return std::nullopt;
+  return life.toStdString();
+}
+
 RegisterRequest RegisterWindow::Request(const Parts& parts) const {
   RegisterRequest request;
   request.path = path_.toStdString();
@@ -341,6 +357,7 @@ RegisterRequest RegisterWindow::Request(const Parts& parts) const {
   request.year = year_->value();
   if (groupBy_->currentIndex() > 0) request.groupBy = groupBy_->currentText().toStdString();
   request.detail = detail_->isChecked();
+  request.life = GivenLife();
   request.journalFormat = std::array{JournalFormat::Ledger, JournalFormat::Beancount,
                                      JournalFormat::Csv}[journalFormat_->currentIndex()];
   request.currency = currency_->text().trimmed().toStdString();
@@ -465,7 +482,10 @@ void RegisterWindow::RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, i
     separator_ = figures.separator;
     CsvRecord headings;
     headings.fields = table_->Headings();
-    columns_ = std::make_unique<RegisterColumns>(headings, figures.place);
+    // The columns as the run found them: with the Life the window gives where the file has none.
+    ExtraColumns extra;
+    extra.life = GivenLife();
+    columns_ = std::make_unique<RegisterColumns>(headings, figures.place, RegisterDialect{}, extra);
     settingControls_ = true;
     const QString group = groupBy_->currentText();
     groupBy_->clear();

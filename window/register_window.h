@@ -101,6 +101,8 @@ class RegisterWindow final : public QMainWindow {
   // The rules and the request for the options shown; a changed register goes with the request
   // as CSV.
   CalculationRules Rules() const;
+  // The life the Life field gives every asset without one; none: the file's own.
+  std::optional<std::string> GivenLife() const;
   RegisterRequest Request(const Parts& parts) const;
   void Start(const Parts& parts);
   // Works `parts` out again, once the events in hand are done; the journal only when it shows.
@@ -148,6 +150,7 @@ class RegisterWindow final : public QMainWindow {
   QSpinBox* year_ = nullptr;
   QComboBox* groupBy_ = nullptr;
   QCheckBox* detail_ = nullptr;
+  QLineEdit* life_ = nullptr;
   QComboBox* journalFormat_ = nullptr;
   QLineEdit* currency_ = nullptr;
   QTabWidget* tabs_ = nullptr;

@@ -394,6 +394,31 @@ class RegisterWindowTest : public QObject {
     QVERIFY(messages_.back().startsWith("cannot read " + folder_.filePath("missing.csv")));
   }
 
+  void takesTheLifeOfARegisterWithoutALifeColumn() {
+    const QString lifeless = folder_.filePath("lifeless.csv");
+    QFile file(lifeless);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Asset,Purchase Date,Value\nCar,15/03/2003,10000\n");
+    file.close();
+    window_->Open(lifeless, CalculationRules{}, 2004);
+    QVERIFY(WaitForRun());
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.front().contains("--life YEARS"), qPrintable(messages_.front()));
+    QCOMPARE(window_->Assets().rowCount(), 0);
+    auto* life = Control<QLineEdit>("Life");
+    life->setText("5");
+    life->setModified(true);
+    QMetaObject::invokeMethod(life, "editingFinished");
+    QVERIFY(WaitForRun());
+    QCOMPARE(window_->Assets().rowCount(), 1);
+    const auto expected =
+        CommandLine({"register", lifeless, "--life", "5", "--year", "2004", "--format", "csv"});
+    if (!expected) QSKIP("the command line is not built");
+    QVERIFY2(expected->contains(Cell(0, "Charge").toUtf8()), qPrintable(Cell(0, "Charge")));
+    QCOMPARE(Cell(0, "Charge"), QStringLiteral("2,000.00"));
+    life->clear();
+  }
+
   void cancelsARunAndShowsNothingOfIt() {
     window_->findChild<QSpinBox*>("Year")->setValue(2024);
     window_->Cancel();
