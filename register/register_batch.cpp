@@ -237,6 +237,21 @@ CalculationRules BatchRules(const BatchSettings& settings) {
   return rules;
 }
 
+void CalculateAssetSchedule(const AssetRecord& asset, ListItems& list, CalculationRules& rules) {
+  if (IsNeverDepreciated(asset.lifeTime)) {
+    list.Clear();
+    CheckNeverDepreciated(asset);
+    return;
+  }
+  FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
+  rules.residual = asset.residual;
+  rules.disposalDate = asset.disposalDate;
+  rules.inServiceDate = asset.inService;
+  rules.openingYear = asset.openingYear;
+  rules.openingAccumulated = asset.openingAccumulated;
+  CalculateSchedule(inputs, list, rules);
+}
+
 bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, CalculationRules& rules,
                   MemoryList& list, BatchResult& result, AssetFacts* facts) {
   result.assets += static_cast<std::size_t>(asset.recordCount);
@@ -252,18 +267,7 @@ bool WorkOutAsset(const AssetRecord& asset, const BatchSettings& settings, Calcu
     return false;
   }
   try {
-    if (IsNeverDepreciated(asset.lifeTime)) {
-      list.Clear();
-      CheckNeverDepreciated(asset);
-    } else {
-      FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
-      rules.residual = asset.residual;
-      rules.disposalDate = asset.disposalDate;
-      rules.inServiceDate = asset.inService;
-      rules.openingYear = asset.openingYear;
-      rules.openingAccumulated = asset.openingAccumulated;
-      CalculateSchedule(inputs, list, rules);
-    }
+    CalculateAssetSchedule(asset, list, rules);
     CheckOpeningYear(asset, settings);
     const std::optional<Amount> proceeds = ProceedsOf(asset);
     if (facts != nullptr) {

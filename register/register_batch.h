@@ -18,6 +18,7 @@
 #include "schedule/calculation_rules.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
+#include "schedule/list_items.h"
 #include "schedule/memory_list.h"
 
 namespace depreciation {
@@ -86,6 +87,11 @@ AssetHolding HoldingOf(const AssetFacts& facts);
 // The rules a batch's assets are worked out by: the register's, each asset's own texts put in
 // by WorkOutAsset (the strings' room kept between assets).
 CalculationRules BatchRules(const BatchSettings& settings);
+
+// The asset's schedule into `list` under `rules`, with the asset's own Residual, Disposal Date,
+// In Service and opening balance set in them: no rows for an asset never depreciated (its other
+// cells checked). ScheduleError as the calculation raises it.
+void CalculateAssetSchedule(const AssetRecord& asset, ListItems& list, CalculationRules& rules);
 
 // Counts `asset` and works out its schedule into `list` exactly as a single run does, by `rules`
 // (BatchRules) with the asset's residual, disposal, in-service date and opening balance; false,

@@ -29,6 +29,7 @@
 #include <new>
 
 #include "io/io_errors.h"
+#include "register/register_batch.h"
 #include "schedule/calculate_schedule.h"
 #include "schedule/calendar_date.h"
 #include "schedule/errors.h"
@@ -550,13 +551,11 @@ void RegisterWindow::ShowSchedule() {
     scheduleProblem_->setText(TextOf(*asset.fault));
     return;
   }
-  FixedInputs inputs(asset.purchaseDate, asset.value, asset.lifeTime);
   CalculationRules rules = Rules();
-  rules.residual = asset.residual;
-  rules.disposalDate = asset.disposalDate;
   rules.recordWorkings = true;
   try {
-    CalculateSchedule(inputs, rows, rules);
+    // The same schedule as the register's own run works out for the asset.
+    CalculateAssetSchedule(asset, rows, rules);
   } catch (const ScheduleError& error) {
     scheduleProblem_->setText(TextOf(std::string(KindName(error.Kind())) + ": " + error.what()));
   }
