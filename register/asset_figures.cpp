@@ -63,7 +63,8 @@ class AssetFiguresJob final : public AssetJob {
 RegisterSummary RunAssetFigures(ByteSource& input, const RegisterSettings& settings, int year,
                                 const AssetFiguresReady& ready, const Output& errors) {
   RegisterSettings all = settings;
-  all.batch.year.reset();
+  // An asset whose figures of the year are the earlier books' fails, as under --year.
+  all.batch.year = year;
   all.batch.explain = false;
   AssetFiguresJob job(year, ready);
   return RunAssets(input, all, job, errors);

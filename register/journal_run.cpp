@@ -218,8 +218,11 @@ RegisterSummary RunJournal(ByteSource& input, const RegisterSettings& settings,
                            const JournalAccounts& defaults,
                            const DisposalAccounts& disposalDefaults, const Output& out,
                            const Output& errors) {
-  JournalJob job(settings, year, writer, defaults, disposalDefaults, out);
-  RegisterSummary summary = RunAssets(input, settings, job, errors);
+  // The year's entries: an asset whose figures of the year are the earlier books' fails.
+  RegisterSettings inYear = settings;
+  inYear.batch.year = year.label;
+  JournalJob job(inYear, year, writer, defaults, disposalDefaults, out);
+  RegisterSummary summary = RunAssets(input, inYear, job, errors);
   if (settings.reading.columns.groupHeading) job.WriteGroups();
   return summary;
 }

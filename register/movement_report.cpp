@@ -147,8 +147,11 @@ RegisterSummary RunMovementReport(ByteSource& input, const RegisterSettings& set
                                   const FiscalYear& year, OutputFormat format, const Output& out,
                                   const ReplacedFile* workbookFile, const Output& errors,
                                   bool detail) {
-  MovementReportJob job(settings, year, detail);
-  RegisterSummary summary = RunAssets(input, settings, job, errors);
+  // The year's figures: an asset whose figures of the year are the earlier books' fails.
+  RegisterSettings inYear = settings;
+  inYear.batch.year = year.label;
+  MovementReportJob job(inYear, year, detail);
+  RegisterSummary summary = RunAssets(input, inYear, job, errors);
   const RowBatch rows = job.Rows();
   const std::vector<Column> columns = job.Columns();
   const std::string pageHeader = "Movement report, fiscal year " + DecimalText(year.label) +
