@@ -20,6 +20,7 @@
 #include "register/read_ahead_records.h"
 #include "sheets/sheet_reader.h"
 #include "sheets/workbook_reader.h"
+#include "text/size_text.h"
 #include "zip/zip_archive.h"
 
 namespace depreciation {
@@ -130,12 +131,6 @@ int NamelessFile(const std::string& folder) {
   const int made = ::mkostemp(named.data(), O_CLOEXEC);
   if (made >= 0) ::unlink(named.c_str());
   return made;
-}
-
-std::string SizeText(std::uint64_t bytes) {
-  constexpr std::uint64_t kMebibyte = std::uint64_t{1} << 20;
-  if (bytes >= kMebibyte) return std::to_string(bytes / kMebibyte) + " MiB";
-  return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace

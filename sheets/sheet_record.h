@@ -27,7 +27,9 @@ class CellText {
  public:
   CellText() = default;
   // Implicit, as a text is: a cell of its own text.
+  // cppcheck-suppress noExplicitConstructor
   CellText(std::string text) : own_(std::move(text)) {}
+  // cppcheck-suppress noExplicitConstructor
   CellText(const char* text) : own_(text) {}
   // `text` must outlive the cell and its copies.
   static CellText Shared(std::string_view text) {

@@ -193,7 +193,7 @@ TEST(WorkbookSheets, StandardInputIsCopiedNoFurtherThanItsLimit) {
         EXPECT_NE(dynamic_cast<const ResourceError*>(&failure), nullptr);
         EXPECT_STREQ(
             failure.what(),
-            "cannot read -: a workbook on standard input of more than 1024 bytes, more than "
+            "cannot read -: a workbook on standard input of more than 1 KiB, more than "
             "the parts this program reads of one can fill");
       } else {
         EXPECT_NE(dynamic_cast<const InputError*>(&failure), nullptr) << failure.what();
