@@ -20,7 +20,9 @@ printf '%s\n' "Asset,Purchase Date,Value,Life" "Car,15/03/2023,10000,5" \
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^assets\.csv – Depreciation$' |
+# The dash between name and program is matched as any characters: xdotool reads the title in
+# the locale's encoding, and in the C locale the dash's three bytes are three characters.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^assets\.csv .+ Depreciation$' |
   head -n 1)
 [ -n "$window" ] || { echo "no window titled assets.csv – Depreciation appeared"; exit 1; }
 echo "window $window appeared"
