@@ -43,6 +43,11 @@ QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
+bool WriteAll(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 // The CSV lines of a text, each split at its commas outside quotes.
 std::vector<QStringList> CsvLines(const QByteArray& text) {
   std::vector<QStringList> lines;
@@ -139,10 +144,7 @@ class RegisterWindowTest : public QObject {
   void init() {
     QVERIFY(folder_.isValid());
     register_ = folder_.filePath("assets.csv");
-    QFile file(register_);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kRegister);
-    file.close();
+    QVERIFY(WriteAll(register_, kRegister));
     messages_.clear();
     window_ = std::make_unique<RegisterWindow>();
     window_->SetMessageReport([this](QWidget&, const QString& message) { messages_ << message; });
@@ -377,10 +379,7 @@ class RegisterWindowTest : public QObject {
 
   void tellsAFailedReadAndShowsNoFigures() {
     const QString bad = folder_.filePath("bad.csv");
-    QFile file(bad);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Asset,Value\nCar,100\n");
-    file.close();
+    QVERIFY(WriteAll(bad, "Asset,Value\nCar,100\n"));
     window_->Open(bad, CalculationRules{}, 2025);
     QVERIFY(WaitForRun());
     QCOMPARE(messages_.size(), 1);
@@ -396,10 +395,7 @@ class RegisterWindowTest : public QObject {
 
   void takesTheLifeOfARegisterWithoutALifeColumn() {
     const QString lifeless = folder_.filePath("lifeless.csv");
-    QFile file(lifeless);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Asset,Purchase Date,Value\nCar,15/03/2003,10000\n");
-    file.close();
+    QVERIFY(WriteAll(lifeless, "Asset,Purchase Date,Value\nCar,15/03/2003,10000\n"));
     window_->Open(lifeless, CalculationRules{}, 2004);
     QVERIFY(WaitForRun());
     QCOMPARE(messages_.size(), 1);
