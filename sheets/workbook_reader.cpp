@@ -17,7 +17,7 @@ WorkbookReader::WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned par
     sheetPart_ = xlsx->SheetPart();
     sheet_ = std::move(xlsx);
   } else if (IsOpenDocumentSpreadsheet(*archive_)) {
-    sheet_ = std::make_unique<OdsSheetReader>(*archive_, limits);
+    sheet_ = std::make_unique<OdsSheetReader>(*archive_, parsers, limits);
     sheetPart_ = "content.xml";
   }
   if (sheet_ == nullptr) {

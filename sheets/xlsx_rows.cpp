@@ -28,8 +28,7 @@ bool IsEmpty(const SheetCell& cell) {
 
 }  // namespace
 
-XlsxRows::XlsxRows(const XlsxWorkbook& workbook, std::string place, std::deque<SheetRecord>& ready,
-                   Start start)
+XlsxRows::XlsxRows(const XlsxWorkbook& workbook, std::string place, RowQueue& ready, Start start)
     : workbook_(workbook),
       place_(std::move(place)),
       ready_(ready),
@@ -92,8 +91,8 @@ void XlsxRows::EndRow() {
   inRow_ = false;
   if (rowHasContent_ || !row_.fault.empty()) {
     const long number = row_.row;
-    ready_.push_back(std::move(row_));
-    if (!width_) width_ = ready_.back().cells.size();
+    ready_.push_back({std::move(row_)});
+    if (!width_) width_ = ready_.back().record.cells.size();
     row_ = SheetRecord{};
     row_.row = number;
   }

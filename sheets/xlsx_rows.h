@@ -6,17 +6,17 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 
+#include "sheets/chunk_rows.h"
 #include "sheets/sheet_record.h"
 #include "sheets/xlsx_workbook.h"
 #include "xml/xml_stream.h"
 
 namespace depreciation {
 
-class XlsxRows final : public XmlHandler {
+class XlsxRows final : public ChunkRows {
  public:
   struct Start {
     bool inSheetData = false;  // the XML begins inside <sheetData>, with its rows
@@ -26,13 +26,11 @@ class XlsxRows final : public XmlHandler {
     std::optional<std::size_t> width;
   };
   // `place` names the sheet in messages ("book.xlsx:Sheet1"); `workbook` must outlive it.
-  XlsxRows(const XlsxWorkbook& workbook, std::string place, std::deque<SheetRecord>& ready,
-           Start start);
+  XlsxRows(const XlsxWorkbook& workbook, std::string place, RowQueue& ready, Start start);
   // The row a fault met now stands in: the row being read, or the one after the last.
-  long FaultRow() const { return inRow_ ? row_.row : row_.row + 1; }
-  // Ends the row being read as one whose XML was cut short, with `fault`.
-  void CutRowShort(const std::string& fault);
-  const std::optional<std::size_t>& Width() const { return width_; }
+  long FaultRow() const override { return inRow_ ? row_.row : row_.row + 1; }
+  void CutRowShort(const std::string& fault) override;
+  const std::optional<std::size_t>& Width() const override { return width_; }
 
   void StartElement(std::string_view name, const XML_Char** attributes) override;
   void EndElement(std::string_view name) override;
@@ -49,7 +47,7 @@ class XlsxRows final : public XmlHandler {
 
   const XlsxWorkbook& workbook_;
   std::string place_;
-  std::deque<SheetRecord>& ready_;
+  RowQueue& ready_;
 
   enum class Collect { None, Value, InlineText };
   bool inSheetData_ = false;

@@ -2,6 +2,7 @@
 #include "sheets/xlsx_sheet_reader.h"
 
 #include "io/io_errors.h"
+#include "sheets/xlsx_rows.h"
 
 namespace depreciation {
 
@@ -9,9 +10,16 @@ XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive, unsigned parsers,
                                  const WorkbookLimits& limits)
     : workbook_(ReadXlsxWorkbook(archive, limits)) {
   source_ = archive.Open(workbook_.sheetPath, limits.sheetBytes);
-  rows_ = std::make_unique<XlsxParallelRows>(
-      *source_, workbook_, archive.Name() + ":" + workbook_.sheetName,
-      "cannot read " + archive.Name() + ": " + workbook_.sheetPath, parsers);
+  std::string place = archive.Name() + ":" + workbook_.sheetName;
+  std::string where = "cannot read " + archive.Name() + ": " + workbook_.sheetPath;
+  chunker_ = std::make_unique<SheetChunker>(*source_, where, layout_);
+  auto makeRows = [this, place](RowQueue& ready, long rowBefore,
+                                std::optional<std::size_t> width) -> std::unique_ptr<ChunkRows> {
+    return std::make_unique<XlsxRows>(workbook_, place, ready,
+                                      XlsxRows::Start{true, rowBefore, width});
+  };
+  rows_ = std::make_unique<ParallelSheetRows>(*chunker_, makeRows, std::move(place),
+                                              std::move(where), parsers);
 }
 
 bool XlsxSheetReader::Next(SheetRecord& record) {

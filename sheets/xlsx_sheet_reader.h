@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "sheets/parallel_sheet_rows.h"
+#include "sheets/sheet_chunks.h"
 #include "sheets/sheet_reader.h"
 #include "sheets/workbook_limits.h"
-#include "sheets/xlsx_parallel_rows.h"
+#include "sheets/xlsx_rows_layout.h"
 #include "sheets/xlsx_workbook.h"
 #include "zip/zip_archive.h"
 
@@ -28,7 +30,9 @@ class XlsxSheetReader final : public SheetReader {
  private:
   XlsxWorkbook workbook_;
   std::unique_ptr<ZipEntry> source_;
-  std::unique_ptr<XlsxParallelRows> rows_;
+  XlsxRowsLayout layout_;
+  std::unique_ptr<SheetChunker> chunker_;
+  std::unique_ptr<ParallelSheetRows> rows_;
 };
 
 }  // namespace depreciation

@@ -12,9 +12,11 @@
 #include "io/byte_source.h"
 #include "io/io_errors.h"
 #include "sheets/ods_sheet_reader.h"
+#include "sheets/parallel_sheet_rows.h"
+#include "sheets/sheet_chunks.h"
 #include "sheets/workbook_reader.h"
-#include "sheets/xlsx_parallel_rows.h"
-#include "sheets/xlsx_sheet_chunks.h"
+#include "sheets/xlsx_rows.h"
+#include "sheets/xlsx_rows_layout.h"
 #include "sheets/xlsx_sheet_reader.h"
 #include "zip/zip_archive.h"
 #include "zip_maker.h"
@@ -169,7 +171,7 @@ TEST(SheetBounds, NoCellPastTheHeadingsIsKept) {
       const auto archive = ZipArchive::OpenBytes(c.archive, "book");
       std::unique_ptr<SheetReader> reader;
       if (IsOpenDocumentSpreadsheet(*archive)) {
-        reader = std::make_unique<OdsSheetReader>(*archive);
+        reader = std::make_unique<OdsSheetReader>(*archive, parsers);
       } else {
         reader = std::make_unique<XlsxSheetReader>(*archive, parsers);
       }
@@ -209,7 +211,8 @@ TEST(SheetBounds, ARowPastItsLimitIsCutThereAndTheNextIsRead) {
                                 InlineCell("after") + "</row>" + AssetRows(40));
   // The chunks hold no more than a chunk and a row's most, and the read that passed it.
   TextByteSource bytes(xml);
-  SheetChunker chunker(bytes, "sheet", kChunk, kMostRow);
+  XlsxRowsLayout layout;
+  SheetChunker chunker(bytes, "sheet", layout, kChunk, kMostRow);
   SheetChunk chunk;
   std::size_t chunks = 0;
   while (chunker.Next(chunk)) {
@@ -221,8 +224,14 @@ TEST(SheetBounds, ARowPastItsLimitIsCutThereAndTheNextIsRead) {
   XlsxWorkbook workbook;
   for (const unsigned parsers : {1u, 4u}) {
     TextByteSource source(xml);
-    XlsxParallelRows rows(source, workbook, "book:Register", "cannot read book: sheet1.xml",
-                          parsers, kChunk, kMostRow);
+    XlsxRowsLayout rowsLayout;
+    SheetChunker rowsChunker(source, "cannot read book: sheet1.xml", rowsLayout, kChunk, kMostRow);
+    const auto makeRows = [&](RowQueue& ready, long rowBefore, std::optional<std::size_t> width) {
+      return std::unique_ptr<ChunkRows>(
+          new XlsxRows(workbook, "book:Register", ready, {true, rowBefore, width}));
+    };
+    ParallelSheetRows rows(rowsChunker, makeRows, "book:Register", "cannot read book: sheet1.xml",
+                           parsers, kChunk);
     std::vector<SheetRecord> records;
     SheetRecord record;
     while (rows.Next(record)) records.push_back(record);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheets/xlsx_sheet_chunks.h"
+#include "sheets/sheet_chunks.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,6 +8,8 @@
 
 #include "io/io_errors.h"
 #include "sheets/workbook_limits.h"
+#include "sheets/xml_tags.h"
+#include "text/size_text.h"
 #include "xml/xml_limits.h"
 #include "xml/xml_stream.h"
 
@@ -18,41 +20,6 @@ constexpr std::size_t kReadBytes = 1 << 16;
 // A chunk may outgrow its size only while row numbers are not known from the scan (written
 // with character references, as no spreadsheet writes them); this many times and no further.
 constexpr std::size_t kLongestChunkTimes = 32;
-constexpr long kLongestRowNumber = 7;  // digits: 1048576
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The value of an attribute `name` in start tag `tag` ("<row r=\"5\" spans=\"1:4\">"); none
-// when it has none or the tag is not one the scan reads.
-std::optional<std::string_view> TagAttribute(std::string_view tag, std::string_view name) {
-  std::size_t i = 1;
-  while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '/' && tag[i] != '>') ++i;
-  for (;;) {
-    while (i < tag.size() && IsBlank(tag[i])) ++i;
-    if (i >= tag.size() || tag[i] == '/' || tag[i] == '>') return std::nullopt;
-    const std::size_t nameStart = i;
-    while (i < tag.size() && tag[i] != '=' && !IsBlank(tag[i])) ++i;
-    const std::string_view attribute = tag.substr(nameStart, i - nameStart);
-    while (i < tag.size() && IsBlank(tag[i])) ++i;
-    if (i >= tag.size() || tag[i] != '=') return std::nullopt;
-    ++i;
-    while (i < tag.size() && IsBlank(tag[i])) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
-    const char quote = tag[i++];
-    const std::size_t close = tag.find(quote, i);
-    if (close == std::string_view::npos) return std::nullopt;
-    if (attribute == name) return tag.substr(i, close - i);
-    i = close + 1;
-  }
-}
-
-// "4 MiB", "8 KiB" or "100 bytes".
-std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kKibibyte = 1024;
-  if (bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";
-  if (bytes % kKibibyte == 0) return std::to_string(bytes / kKibibyte) + " KiB";
-  return std::to_string(bytes) + " bytes";
-}
 
 // The encoding of a document that begins with `start` when it is one of UTF-16 and UTF-32, told
 // by its byte order mark or by the NUL bytes around its first "<"; none for any other.
@@ -73,10 +40,11 @@ std::optional<std::string_view> WideEncoding(std::string_view start) {
 
 }  // namespace
 
-SheetChunker::SheetChunker(ByteSource& source, std::string where, std::size_t chunkBytes,
-                           std::size_t mostRowXmlBytes)
+SheetChunker::SheetChunker(ByteSource& source, std::string where, RowsLayout& layout,
+                           std::size_t chunkBytes, std::size_t mostRowXmlBytes)
     : source_(source),
       where_(std::move(where)),
+      layout_(layout),
       chunkBytes_(chunkBytes),
       mostRowXmlBytes_(mostRowXmlBytes) {}
 
@@ -93,7 +61,7 @@ bool SheetChunker::ReadMore() {
   }
   buffer_.resize(had + got);
   ended_ = got == 0;
-  if (rowDepth_ < 0 && linesBefore_ == 1 && had < 4) CheckBeginning(false);
+  if (!inRows_ && linesBefore_ == 1 && had < 4) CheckBeginning(false);
   return !ended_;
 }
 
@@ -122,46 +90,49 @@ SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) 
   end = i + 1;
   const std::string_view tag = std::string_view(buffer_).substr(at, end - at);
   const bool empty = tag[tag.size() - 2] == '/';
-  std::size_t nameEnd = 1;
-  while (nameEnd < tag.size() && !IsBlank(tag[nameEnd]) && tag[nameEnd] != '/' &&
-         tag[nameEnd] != '>') {
-    ++nameEnd;
-  }
-  const std::string_view local = LocalName(tag.substr(1, nameEnd - 1));
-  if (rowDepth_ < 0) {
-    if (!empty) ++depth_;
-    if (local == "sheetData") {
-      rowsTag_ = tag.substr(1, nameEnd - 1);
-      // What comes before the rows is checked as a parser of the whole would check it.
-      CheckXmlBeginning(std::string_view(buffer_).substr(0, end), false, where_);
-      Drop(end);
-      end = 0;
-      if (empty) return Scan::RowsEnd;
-      rowDepth_ = depth_;
-    }
+  const int depth = depth_;
+  if (!empty) ++depth_;
+  if (inRow_) return Scan::Done;
+  const RowsLayout::Tag kind = layout_.Start(tag, TagName(tag), empty, depth);
+  if (!inRows_) {
+    if (kind != RowsLayout::Tag::RowsBegin) return Scan::Done;
+    // What comes before the rows is checked as a parser of the whole would check it.
+    CheckXmlBeginning(std::string_view(buffer_).substr(0, end), false, where_);
+    Drop(end);
+    end = 0;
+    inRows_ = true;
+    beforeChunk_ = layout_.Before();
+    if (empty) return Scan::RowsEnd;
     return Scan::Done;
   }
-  if (depth_ == rowDepth_ && local == "row") {
-    if (at >= chunkBytes_ && rowKnown_) return Scan::Cut;
-    if (at >= kLongestChunkTimes * chunkBytes_) {
-      throw InputError(where_ + ": row numbers this reader cannot follow (not written as digits)");
-    }
-    const auto number = TagAttribute(tag, "r");
-    if (!number) {
-      ++lastRow_;
-    } else if (!number->empty() && number->size() <= kLongestRowNumber &&
-               std::all_of(number->begin(), number->end(),
-                           [](char c) { return c >= '0' && c <= '9'; })) {
-      lastRow_ = std::stol(std::string(*number));
-      rowKnown_ = true;
-    } else {
-      rowKnown_ = false;
-    }
-    inRow_ = !empty;
-    rowStart_ = at;
+  if (kind == RowsLayout::Tag::RowsEnd) return Scan::RowsEnd;
+  if (kind != RowsLayout::Tag::Row) return Scan::Done;
+  if (at >= chunkBytes_ && layout_.RowKnown()) {
+    depth_ = depth;  // scanned again as the next chunk's first
+    return Scan::Cut;
   }
-  if (!empty) ++depth_;
+  if (at >= kLongestChunkTimes * chunkBytes_) {
+    throw InputError(where_ + ": row numbers this reader cannot follow (not written as digits)");
+  }
+  layout_.CountRow(tag);
+  inRow_ = !empty;
+  rowDepth_ = depth;
+  rowStart_ = at;
   return Scan::Done;
+}
+
+SheetChunker::Scan SheetChunker::ScanEndTag(std::size_t at, std::size_t& end) {
+  const std::size_t close = buffer_.find('>', at + 2);
+  if (close == std::string::npos) return Scan::NeedMore;
+  end = close + 1;
+  --depth_;
+  if (inRow_) {
+    if (depth_ == rowDepth_) inRow_ = false;
+    return Scan::Done;
+  }
+  const std::string_view tag = std::string_view(buffer_).substr(at + 1, end - at - 1);
+  const RowsLayout::Tag kind = layout_.End(TagName(tag), depth_);
+  return inRows_ && kind == RowsLayout::Tag::RowsEnd ? Scan::RowsEnd : Scan::Done;
 }
 
 SheetChunker::Scan SheetChunker::ScanToken(std::size_t at, std::size_t& end) {
@@ -185,14 +156,7 @@ SheetChunker::Scan SheetChunker::ScanToken(std::size_t at, std::size_t& end) {
     return skipTo("<!", ">");  // not XML: the parser says so
   }
   if (rest[1] == '?') return skipTo("<?", "?>");
-  if (rest[1] == '/') {
-    const Scan scan = skipTo("</", ">");
-    if (scan != Scan::Done) return scan;
-    --depth_;
-    if (rowDepth_ >= 0 && depth_ == rowDepth_) inRow_ = false;
-    if (rowDepth_ >= 0 && depth_ == rowDepth_ - 1) return Scan::RowsEnd;
-    return Scan::Done;
-  }
+  if (rest[1] == '/') return ScanEndTag(at, end);
   return ScanStartTag(at, end);
 }
 
@@ -205,22 +169,27 @@ void SheetChunker::Drop(std::size_t end) {
 
 void SheetChunker::TakeChunk(std::size_t end, SheetChunk& chunk) {
   chunk.xml.assign(buffer_, 0, end);
-  chunk.rowsTag = rowsTag_;
+  chunk.before = std::move(beforeChunk_);
+  chunk.after = layout_.After();
   chunk.firstLine = linesBefore_;
   chunk.rowBefore = rowBeforeChunk_;
-  rowBeforeChunk_ = lastRow_;
+  rowBeforeChunk_ = layout_.LastRow();
+  beforeChunk_ = layout_.Before();
   Drop(end);
+}
+
+void SheetChunker::Begin() {
+  if (!finished_ && !inRows_) NextRows(nullptr);
 }
 
 bool SheetChunker::Next(SheetChunk& chunk) {
   if (finished_) return false;
   chunk.rowCut.clear();
   chunk.failure = nullptr;
-  chunk.last = false;
   try {
-    return NextRows(chunk);
+    return NextRows(&chunk);
   } catch (...) {
-    if (rowDepth_ < 0) throw;  // the sheet's beginning is refused
+    if (!inRows_) throw;  // the sheet's beginning is refused
     // The rows before the failure first, as far as the XML in hand goes; nothing after.
     finished_ = true;
     TakeChunk(skippingRow_ ? 0 : std::min(scanned_, buffer_.size()), chunk);
@@ -229,17 +198,17 @@ bool SheetChunker::Next(SheetChunk& chunk) {
   }
 }
 
-bool SheetChunker::NextRows(SheetChunk& chunk) {
+bool SheetChunker::NextRows(SheetChunk* chunk) {
   for (;;) {
-    if (rowDepth_ < 0 && buffer_.size() > kMostPrologueBytes) {
-      throw InputError(where_ + ": no rows in its first " +
-                       std::to_string(kMostPrologueBytes / kMebibyte) + " MiB");
+    if (chunk == nullptr && inRows_) return true;
+    if (!inRows_ && buffer_.size() > kMostPrologueBytes) {
+      throw InputError(where_ + ": no rows in its first " + SizeText(kMostPrologueBytes));
     }
     if (inRow_ && !skippingRow_ && scanned_ > rowStart_ &&
         scanned_ - rowStart_ > mostRowXmlBytes_) {
       // The row is read this far and no further; the rest of it is passed over.
-      TakeChunk(scanned_, chunk);
-      chunk.rowCut =
+      TakeChunk(scanned_, *chunk);
+      chunk->rowCut =
           "its XML is longer than " + SizeText(mostRowXmlBytes_) + ", the most read of a row";
       skippingRow_ = true;
       return true;
@@ -257,14 +226,13 @@ bool SheetChunker::NextRows(SheetChunk& chunk) {
     if (scan == Scan::NeedMore) {
       scanned_ = open;
       if (buffer_.size() - open > kMostXmlTokenBytes) {
-        throw InputError(where_ + ": an XML token longer than " +
-                         std::to_string(kMostXmlTokenBytes / kMebibyte) + " MiB");
+        throw InputError(where_ + ": an XML token longer than " + SizeText(kMostXmlTokenBytes));
       }
       if (!ReadMore()) break;
       continue;
     }
     if (scan == Scan::Cut) {
-      TakeChunk(open, chunk);
+      TakeChunk(open, *chunk);
       return true;
     }
     if (wasSkipping && (!inRow_ || scan == Scan::RowsEnd)) {
@@ -280,10 +248,10 @@ bool SheetChunker::NextRows(SheetChunk& chunk) {
     }
     if (scan == Scan::RowsEnd) {
       finished_ = true;
-      if (rowDepth_ < 0) return false;  // <sheetData/>: no rows
+      if (end == 0) return false;  // an empty element holds the rows: none
+      if (chunk == nullptr) return true;
       // With the end tag, for the parser to match against the rows' start.
-      TakeChunk(end, chunk);
-      chunk.last = true;
+      TakeChunk(end, *chunk);
       return true;
     }
     scanned_ = end;
@@ -291,7 +259,7 @@ bool SheetChunker::NextRows(SheetChunk& chunk) {
   // The XML ends before the rows (what there is is checked as a whole), or inside them: their
   // rows first, then the error.
   finished_ = true;
-  if (rowDepth_ < 0) {
+  if (!inRows_) {
     CheckBeginning(true);
     CheckXmlBeginning(buffer_, true, where_);
     return false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheets/xlsx_parallel_rows.h"
+#include "sheets/parallel_sheet_rows.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,7 +8,6 @@
 #include "io/byte_source.h"
 #include "io/io_errors.h"
 #include "sheets/sheet_reader.h"
-#include "sheets/xlsx_rows.h"
 #include "xml/xml_stream.h"
 
 namespace depreciation {
@@ -17,13 +16,11 @@ namespace {
 // Thrown by a chunk's source past its XML when the sheet's XML was cut short there.
 struct ChunkCutShort {};
 
-// A chunk as a document of its own: its rows inside the element that holds them.
+// A chunk as a document of its own: its rows inside the elements that hold them.
 class ChunkSource final : public ByteSource {
  public:
   explicit ChunkSource(const SheetChunk& chunk)
-      : start_("<" + chunk.rowsTag + ">"),
-        end_(chunk.last ? "" : "</" + chunk.rowsTag + ">"),
-        pieces_{start_, chunk.xml, end_},
+      : pieces_{chunk.before, chunk.xml, chunk.after},
         cutShort_(chunk.failure || !chunk.rowCut.empty()) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -38,8 +35,6 @@ class ChunkSource final : public ByteSource {
   }
 
  private:
-  std::string start_;
-  std::string end_;
   std::vector<std::string_view> pieces_;
   std::size_t piece_ = 0;
   bool cutShort_;
@@ -47,15 +42,14 @@ class ChunkSource final : public ByteSource {
 
 }  // namespace
 
-XlsxParallelRows::XlsxParallelRows(ByteSource& source, const XlsxWorkbook& workbook,
-                                   std::string place, std::string where, unsigned parsers,
-                                   std::size_t chunkBytes, std::size_t mostRowXmlBytes)
-    : workbook_(workbook),
+ParallelSheetRows::ParallelSheetRows(SheetChunker& chunker, MakeRows makeRows, std::string place,
+                                     std::string where, unsigned parsers, std::size_t chunkBytes)
+    : makeRows_(std::move(makeRows)),
       place_(std::move(place)),
       where_(std::move(where)),
       parsers_(parsers < 1 ? 1 : parsers),
       mostBytesAhead_((static_cast<std::size_t>(parsers_) + 2) * chunkBytes),
-      chunker_(source, where_, chunkBytes, mostRowXmlBytes) {
+      chunker_(chunker) {
   if (parsers_ == 1) return;  // the reading thread cuts and parses
   try {
     threads_.reserve(parsers_ + 1);
@@ -71,9 +65,9 @@ XlsxParallelRows::XlsxParallelRows(ByteSource& source, const XlsxWorkbook& workb
   }
 }
 
-XlsxParallelRows::~XlsxParallelRows() { Stop(); }
+ParallelSheetRows::~ParallelSheetRows() { Stop(); }
 
-void XlsxParallelRows::Stop() noexcept {
+void ParallelSheetRows::Stop() noexcept {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -84,7 +78,7 @@ void XlsxParallelRows::Stop() noexcept {
   }
 }
 
-void XlsxParallelRows::Cut() {
+void ParallelSheetRows::Cut() {
   std::size_t index = 0;
   try {
     SheetChunk chunk;
@@ -113,35 +107,54 @@ void XlsxParallelRows::Cut() {
   changed_.notify_all();
 }
 
-XlsxParallelRows::Parsed XlsxParallelRows::ParseChunk(const SheetChunk& chunk,
-                                                      std::optional<std::size_t> width) const {
-  Parsed parsed;
-  parsed.xmlBytes = chunk.xml.size();
-  ChunkSource bytes(chunk);
-  XlsxRows rows(workbook_, place_, parsed.records, {true, chunk.rowBefore, width});
+std::exception_ptr ParallelSheetRows::CurrentAsFault(const ChunkRows& rows) const {
   try {
-    XmlStream stream(bytes, where_, rows, XmlNames::AsWritten, chunk.firstLine);
-    try {
-      while (stream.Parse()) {
-      }
-    } catch (const ChunkCutShort&) {
-      if (chunk.failure) std::rethrow_exception(chunk.failure);
-      rows.CutRowShort(chunk.rowCut);
-    }
+    throw;
   } catch (const SheetFault&) {
-    parsed.failure = std::current_exception();
+    return std::current_exception();
   } catch (const InputError& error) {
     // Named by the row it stopped the reading in, wherever it came from.
-    parsed.failure = std::make_exception_ptr(
+    return std::make_exception_ptr(
         SheetFault(place_, rows.FaultRow(), FaultWhy(error.what(), where_)));
   } catch (...) {
-    parsed.failure = std::current_exception();
+    return std::current_exception();
   }
-  parsed.width = rows.Width();
+}
+
+ParallelSheetRows::Parsed ParallelSheetRows::ParseChunk(SheetChunk& chunk,
+                                                        std::optional<std::size_t> width) const {
+  Parsed parsed;
+  parsed.xmlBytes = chunk.xml.size();
+  bool tooRich = false;
+  {
+    ChunkSource bytes(chunk);
+    const std::unique_ptr<ChunkRows> rows = makeRows_(parsed.rows, chunk.rowBefore, width);
+    rows->HoldAtMost(kMostChunkRowBytes, nullptr);
+    try {
+      XmlStream stream(bytes, where_, *rows, XmlNames::AsWritten, chunk.firstLine);
+      try {
+        while (stream.Parse()) {
+        }
+      } catch (const ChunkCutShort&) {
+        if (chunk.failure) std::rethrow_exception(chunk.failure);
+        rows->CutRowShort(chunk.rowCut);
+      }
+    } catch (const ChunkTooRich&) {
+      tooRich = true;
+    } catch (...) {
+      parsed.failure = CurrentAsFault(*rows);
+    }
+    parsed.width = rows->Width();
+  }
+  if (tooRich) {
+    parsed.rows.clear();
+    parsed.failure = nullptr;
+    parsed.tooRich = std::move(chunk);
+  }
   return parsed;
 }
 
-void XlsxParallelRows::Parse() {
+void ParallelSheetRows::Parse() {
   for (;;) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] {
@@ -159,7 +172,7 @@ void XlsxParallelRows::Parse() {
   }
 }
 
-bool XlsxParallelRows::NextParsed(Parsed& parsed) {
+bool ParallelSheetRows::NextParsed(Parsed& parsed) {
   if (parsers_ == 1) {
     SheetChunk chunk;
     if (!chunker_.Next(chunk)) return false;
@@ -173,7 +186,7 @@ bool XlsxParallelRows::NextParsed(Parsed& parsed) {
   if (!width_) {
     changed_.wait(lock, [&] { return !chunks_.empty() || ready(); });
     if (!chunks_.empty() && chunks_.front().first == consumed_) {
-      const SheetChunk chunk = std::move(chunks_.front().second);
+      SheetChunk chunk = std::move(chunks_.front().second);
       chunks_.pop_front();
       ++consumed_;
       bytesAhead_ -= chunk.xml.size();
@@ -194,8 +207,58 @@ bool XlsxParallelRows::NextParsed(Parsed& parsed) {
   return true;
 }
 
-bool XlsxParallelRows::Next(SheetRecord& record) {
+void ParallelSheetRows::NoteWidth(const std::optional<std::size_t>& width) {
+  if (width_ || !width) return;
+  const std::lock_guard lock(mutex_);
+  width_ = width;
+  changed_.notify_all();
+}
+
+struct ParallelSheetRows::Streaming {
+  explicit Streaming(SheetChunk whole) : chunk(std::move(whole)), bytes(chunk) {}
+  SheetChunk chunk;
+  ChunkSource bytes;
+  RowQueue ready;
+  std::unique_ptr<ChunkRows> rows;
+  std::unique_ptr<XmlStream> stream;
+};
+
+void ParallelSheetRows::StreamOn() {
+  Streaming& streaming = *streaming_;
+  bool more = false;
+  std::exception_ptr failure;
+  try {
+    if (!streaming.rows) {
+      streaming.rows = makeRows_(streaming.ready, streaming.chunk.rowBefore, width_);
+      streaming.stream = std::make_unique<XmlStream>(
+          streaming.bytes, where_, *streaming.rows, XmlNames::AsWritten, streaming.chunk.firstLine);
+    }
+    streaming.rows->HoldAtMost(kMostChunkRowBytes, streaming.stream.get());
+    try {
+      more = streaming.stream->Parse();
+    } catch (const ChunkCutShort&) {
+      if (streaming.chunk.failure) std::rethrow_exception(streaming.chunk.failure);
+      streaming.rows->CutRowShort(streaming.chunk.rowCut);
+    }
+  } catch (...) {
+    failure = streaming.rows ? CurrentAsFault(*streaming.rows) : std::current_exception();
+    more = false;
+  }
+  current_ = std::move(streaming.ready);
+  streaming.ready.clear();
+  if (streaming.rows) NoteWidth(streaming.rows->Width());
+  if (!more) {
+    failure_ = failure;
+    streaming_.reset();
+  }
+}
+
+bool ParallelSheetRows::Next(SheetRecord& record) {
   while (current_.empty()) {
+    if (streaming_) {
+      StreamOn();
+      continue;
+    }
     if (failure_) {
       // Nothing after a failure is read.
       ended_ = true;
@@ -212,16 +275,23 @@ bool XlsxParallelRows::Next(SheetRecord& record) {
       ended_ = true;
       return false;
     }
-    if (!width_ && parsed.width) {
-      const std::lock_guard lock(mutex_);
-      width_ = parsed.width;
-      changed_.notify_all();
+    if (parsed.tooRich) {
+      streaming_ = std::make_unique<Streaming>(std::move(*parsed.tooRich));
+      continue;
     }
-    current_ = std::move(parsed.records);
+    NoteWidth(parsed.width);
+    current_ = std::move(parsed.rows);
     failure_ = parsed.failure;
   }
-  std::swap(record, current_.front());
-  current_.pop_front();
+  RepeatedRow& front = current_.front();
+  if (front.count == 1) {
+    std::swap(record, front.record);
+    current_.pop_front();
+  } else {
+    record = front.record;
+    --front.count;
+    ++front.record.row;
+  }
   return true;
 }
 
