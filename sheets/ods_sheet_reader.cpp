@@ -37,7 +37,7 @@ OdsSheetReader::OdsSheetReader(const ZipArchive& archive, unsigned parsers,
                                const WorkbookLimits& limits)
     : where_("cannot read " + archive.Name() + ": " + std::string(kContentEntry)), layout_(where_) {
   source_ = archive.Open(std::string(kContentEntry), limits.sheetBytes);
-  chunker_ = std::make_unique<SheetChunker>(*source_, where_, layout_);
+  chunker_ = std::make_unique<SheetChunker>(*source_, where_, layout_, limits.sheetChunkBytes);
   chunker_->Begin();
   // The table's name, from its start tag inside the elements around it.
   const std::string around = layout_.Before();
@@ -56,8 +56,8 @@ OdsSheetReader::OdsSheetReader(const ZipArchive& archive, unsigned parsers,
                           std::optional<std::size_t> width) -> std::unique_ptr<ChunkRows> {
     return std::make_unique<OdsRows>(place, ready, OdsRows::Start{rowBefore, width});
   };
-  rows_ =
-      std::make_unique<ParallelSheetRows>(*chunker_, makeRows, std::move(place), where_, parsers);
+  rows_ = std::make_unique<ParallelSheetRows>(*chunker_, makeRows, std::move(place), where_,
+                                              parsers, limits.sheetChunkBytes);
 }
 
 bool OdsSheetReader::Next(SheetRecord& record) {

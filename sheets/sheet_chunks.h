@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "io/byte_source.h"
+#include "sheets/workbook_limits.h"
 
 namespace depreciation {
 
@@ -51,7 +52,7 @@ class RowsLayout {
 
 class SheetChunker {
  public:
-  static constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
+  static constexpr std::size_t kChunkBytes = WorkbookLimits{}.sheetChunkBytes;
   // A row's XML past this is no spreadsheet's (1 MiB of text in a row is the most read of it).
   static constexpr std::size_t kMostRowXmlBytes = std::size_t{4} << 20;
   // What comes before the rows: a sheet's properties, views and column widths.

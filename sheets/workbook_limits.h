@@ -5,6 +5,7 @@
 // tests pass small ones); a sheet's rows and columns are the limits of every sheet.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -49,6 +50,9 @@ struct WorkbookLimits {
   std::uint64_t relationships = 10000;
   std::uint64_t cellFormats = 65536;
   std::uint64_t numberFormats = 65536;
+  // The sheet's XML is parsed in chunks of whole rows of about this many bytes (see
+  // sheet_chunks.h); smaller ones only for tests that cut a small sheet often.
+  std::size_t sheetChunkBytes = std::size_t{128} * 1024;
   ZipLimits zip;
   XmlLimits xml;
 };

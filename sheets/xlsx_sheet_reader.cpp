@@ -12,14 +12,14 @@ XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive, unsigned parsers,
   source_ = archive.Open(workbook_.sheetPath, limits.sheetBytes);
   std::string place = archive.Name() + ":" + workbook_.sheetName;
   std::string where = "cannot read " + archive.Name() + ": " + workbook_.sheetPath;
-  chunker_ = std::make_unique<SheetChunker>(*source_, where, layout_);
+  chunker_ = std::make_unique<SheetChunker>(*source_, where, layout_, limits.sheetChunkBytes);
   auto makeRows = [this, place](RowQueue& ready, long rowBefore,
                                 std::optional<std::size_t> width) -> std::unique_ptr<ChunkRows> {
     return std::make_unique<XlsxRows>(workbook_, place, ready,
                                       XlsxRows::Start{true, rowBefore, width});
   };
   rows_ = std::make_unique<ParallelSheetRows>(*chunker_, makeRows, std::move(place),
-                                              std::move(where), parsers);
+                                              std::move(where), parsers, limits.sheetChunkBytes);
 }
 
 bool XlsxSheetReader::Next(SheetRecord& record) {
