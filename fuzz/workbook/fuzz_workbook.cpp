@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The workbook reader on any bytes, with one parser and with three, which must read alike. The
+// The workbook reader on any bytes, with one parser and with three, in one chunk and in many,
+// which must read alike. The
 // input's first byte chooses how the rest becomes a workbook: read as a zip archive as it is, or
 // cut at each "\n--\n" into the parts of an xlsx workbook (sheet, shared strings, styles, workbook)
 // or an OpenDocument spreadsheet's content, stored in an archive made here, so that the XML is
@@ -105,10 +106,13 @@ struct Reading {
   std::string refusal;
 };
 
-Reading Read(const std::string& archive, unsigned parsers) {
+Reading Read(const std::string& archive, unsigned parsers,
+             std::size_t chunkBytes = WorkbookLimits{}.sheetChunkBytes) {
   Reading reading;
   try {
-    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers);
+    WorkbookLimits limits;
+    limits.sheetChunkBytes = chunkBytes;
+    reading.reader = WorkbookReader::OpenBytes(archive, "book", parsers, limits);
     SheetRecord record;
     while (reading.reader->Next(record)) reading.records.push_back(record);
   } catch (const UsageError& error) {
@@ -194,6 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Reading one = Read(archive, 1);
   CheckRecords(one.records);
-  CheckSameReading(one, Read(archive, 3));
+  // Cut into small chunks, the sheet reads alike with one parser and with three, and as it does
+  // in one chunk unless the cuts meet row numbers the scan cannot follow.
+  constexpr std::size_t kSmallChunkBytes = 256;
+  const Reading cut = Read(archive, 1, kSmallChunkBytes);
+  CheckSameReading(cut, Read(archive, 3, kSmallChunkBytes));
+  if (cut.refusal.find("cannot follow") == std::string::npos) CheckSameReading(one, cut);
   return 0;
 }
