@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program's thread pipelines, for a build under ThreadSanitizer: the register, report and
-# journal of a CSV and of an xlsx register with 1, 4 and 64 jobs (the register's batches, the
-# report's and journal's jobs, the xlsx sheet's parse chunks), each output the same whatever the
+# journal of a CSV, an xlsx and an .ods register with 1, 4 and 64 jobs (the register's batches,
+# the report's and journal's jobs, the sheets' parse chunks), each output the same whatever the
 # jobs; and a register written as a workbook (its rows deflated in pieces on four threads).
 # Any report of the sanitizer, or any other failure, fails the run.
 # Usage: tests/threads/thread_runs.sh PROGRAM [ASSETS]   (ASSETS default 3000)
@@ -14,10 +14,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
-# Several sheet chunks of 128 KiB in the xlsx register, several deflated pieces of 256 KiB in the
-# workbook written.
+# Several sheet chunks of 128 KiB in the xlsx and .ods registers, several deflated pieces of
+# 256 KiB in the workbook written.
 "$here/../../bench/make_register" "$assets" >"$work/register.csv"
 "$here/../../bench/make_workbook_register" "$work/register.csv" "$work/register.xlsx"
+"$here/../../bench/make_ods_register" "$work/register.csv" "$work/register.ods"
 
 run() {
   local what=$1
@@ -34,7 +35,7 @@ run() {
   fi
 }
 
-for input in register.csv register.xlsx; do
+for input in register.csv register.xlsx register.ods; do
   for command in "register --format csv" "report --year 2015" "journal --year 2015"; do
     first=
     for jobs in 1 4 64; do
