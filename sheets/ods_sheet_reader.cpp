@@ -108,6 +108,7 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive) {
 OdsSheetReader::OdsSheetReader(const ZipArchive& archive, const WorkbookLimits& limits)
     : archive_(archive) {
   const std::string entry(kContentEntry);
+  archive_.Check(entry, limits.sheetBytes);  // whole, before any row is handed on
   source_ = archive_.Open(entry, limits.sheetBytes);
   where_ = "cannot read " + archive_.Name() + ": " + entry;
   stream_ = std::make_unique<XmlStream>(*source_, where_, static_cast<XmlHandler&>(*this),

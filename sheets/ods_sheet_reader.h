@@ -25,8 +25,8 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive);
 
 class OdsSheetReader final : public SheetReader, private XmlHandler {
  public:
-  // `archive` must outlive the reader. InputError when it has no content to read. The content
-  // is read to its end (its CRC-32 checked) before Next returns false.
+  // `archive` must outlive the reader. InputError when it has no content to read, or content
+  // that is damaged: it is read through once (its CRC-32 checked) before any row is.
   explicit OdsSheetReader(const ZipArchive& archive, const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return sheetName_; }
