@@ -59,8 +59,10 @@ XlsxParallelRows::XlsxParallelRows(ByteSource& source, const XlsxWorkbook& workb
   if (parsers_ == 1) return;  // the reading thread cuts and parses
   try {
     threads_.reserve(parsers_ + 1);
-    threads_.emplace_back([this] { Cut(); });
-    for (unsigned i = 0; i < parsers_; ++i) threads_.emplace_back([this] { Parse(); });
+    threads_.emplace_back([this] { Guarded(&XlsxParallelRows::Cut); });
+    for (unsigned i = 0; i < parsers_; ++i) {
+      threads_.emplace_back([this] { Guarded(&XlsxParallelRows::Parse); });
+    }
   } catch (const std::system_error& error) {
     // The threads already started are stopped and joined, never left running.
     Stop();
@@ -81,6 +83,16 @@ void XlsxParallelRows::Stop() noexcept {
   changed_.notify_all();
   for (std::thread& thread : threads_) {
     if (thread.joinable()) thread.join();
+  }
+}
+
+void XlsxParallelRows::Guarded(void (XlsxParallelRows::*body)()) noexcept {
+  try {
+    (this->*body)();
+  } catch (...) {
+    const std::lock_guard lock(mutex_);
+    if (!threadFailure_) threadFailure_ = std::current_exception();
+    changed_.notify_all();
   }
 }
 
@@ -168,7 +180,7 @@ bool XlsxParallelRows::NextParsed(Parsed& parsed) {
   }
   std::unique_lock lock(mutex_);
   const auto ready = [this] {
-    return parsed_.contains(consumed_) || (cuttingEnded_ && consumed_ >= cut_);
+    return parsed_.contains(consumed_) || (cuttingEnded_ && consumed_ >= cut_) || threadFailure_;
   };
   if (!width_) {
     changed_.wait(lock, [&] { return !chunks_.empty() || ready(); });
@@ -184,6 +196,7 @@ bool XlsxParallelRows::NextParsed(Parsed& parsed) {
     }
   }
   changed_.wait(lock, ready);
+  if (threadFailure_) std::rethrow_exception(threadFailure_);
   const auto found = parsed_.find(consumed_);
   if (found == parsed_.end()) return false;
   parsed = std::move(found->second);

@@ -51,6 +51,9 @@ class XlsxParallelRows {
   };
   void Cut();
   void Parse();
+  // Runs a thread's `body`, keeping a failure of its own (memory running out outside a chunk's
+  // parse) for the reading thread, which ends with it.
+  void Guarded(void (XlsxParallelRows::*body)()) noexcept;
   // Stops the threads and joins those that started.
   void Stop() noexcept;
   Parsed ParseChunk(const SheetChunk& chunk, std::optional<std::size_t> width) const;
@@ -78,6 +81,7 @@ class XlsxParallelRows {
   bool ended_ = false;
   std::deque<SheetRecord> current_;
   std::exception_ptr failure_;        // after the current rows
+  std::exception_ptr threadFailure_;  // ends the reading at once
   std::vector<std::thread> threads_;  // last: they start once the rest is made
 };
 
