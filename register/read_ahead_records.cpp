@@ -2,11 +2,22 @@
 #include "register/read_ahead_records.h"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
 #include <utility>
+
+#include "io/io_errors.h"
 
 namespace depreciation {
 ReadAheadRecords::ReadAheadRecords(std::unique_ptr<RegisterRecords> records)
-    : records_(std::move(records)), reader_([this] { ReadOn(); }) {}
+    : records_(std::move(records)) {
+  try {
+    reader_ = std::thread([this] { ReadOn(); });
+  } catch (const std::system_error& error) {
+    throw ResourceError(std::string("cannot start the thread that reads the register ahead: ") +
+                        error.what());
+  }
+}
 
 ReadAheadRecords::~ReadAheadRecords() {
   {

@@ -26,6 +26,7 @@ class ReadAheadRecords final : public RegisterRecords {
   static constexpr std::size_t kBatchesAhead = 8;
   static constexpr std::size_t kBytesAhead = std::size_t{512} * 1024;
 
+  // ResourceError, naming the thread, when the thread that reads ahead cannot start.
   explicit ReadAheadRecords(std::unique_ptr<RegisterRecords> records);
   ~ReadAheadRecords() override;
   ReadAheadRecords(const ReadAheadRecords&) = delete;
@@ -59,7 +60,7 @@ class ReadAheadRecords final : public RegisterRecords {
   bool ended_ = false;
   bool stopping_ = false;
   std::exception_ptr failure_;
-  std::thread reader_;  // last: it starts once the rest is made
+  std::thread reader_;  // started once the rest is made
 };
 
 }  // namespace depreciation

@@ -86,7 +86,15 @@ class Pipeline {
     {
       std::vector<std::jthread> workers;
       try {
-        for (unsigned i = 0; i < settings_.jobs; ++i) workers.emplace_back([this] { Work(); });
+        for (unsigned i = 0; i < settings_.jobs; ++i) {
+          workers.emplace_back([this] {
+            try {
+              Work();
+            } catch (...) {
+              Fail(std::current_exception());  // memory ran out outside a batch's working
+            }
+          });
+        }
       } catch (const std::system_error& error) {
         Stop();
         throw ResourceError(std::string("cannot start the worker threads (out of memory, or "

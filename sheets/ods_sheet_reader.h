@@ -22,9 +22,9 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive);
 class OdsSheetReader final : public SheetReader {
  public:
   // `archive` must outlive the reader; more than one of `parsers` reads the rows in chunks on
-  // threads of their own. InputError when it has no content to read, or what comes before the
-  // rows is refused. The content is read to its end (its CRC-32 checked) before Next returns
-  // false.
+  // threads of their own. InputError when it has no content to read, content that is damaged
+  // (it is read through once, its CRC-32 checked, before any row is), or what comes before the
+  // rows is refused.
   explicit OdsSheetReader(const ZipArchive& archive, unsigned parsers = 1,
                           const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;

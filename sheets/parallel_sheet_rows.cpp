@@ -53,8 +53,10 @@ ParallelSheetRows::ParallelSheetRows(SheetChunker& chunker, MakeRows makeRows, s
   if (parsers_ == 1) return;  // the reading thread cuts and parses
   try {
     threads_.reserve(parsers_ + 1);
-    threads_.emplace_back([this] { Cut(); });
-    for (unsigned i = 0; i < parsers_; ++i) threads_.emplace_back([this] { Parse(); });
+    threads_.emplace_back([this] { Guarded(&ParallelSheetRows::Cut); });
+    for (unsigned i = 0; i < parsers_; ++i) {
+      threads_.emplace_back([this] { Guarded(&ParallelSheetRows::Parse); });
+    }
   } catch (const std::system_error& error) {
     // The threads already started are stopped and joined, never left running.
     Stop();
@@ -75,6 +77,16 @@ void ParallelSheetRows::Stop() noexcept {
   changed_.notify_all();
   for (std::thread& thread : threads_) {
     if (thread.joinable()) thread.join();
+  }
+}
+
+void ParallelSheetRows::Guarded(void (ParallelSheetRows::*body)()) noexcept {
+  try {
+    (this->*body)();
+  } catch (...) {
+    const std::lock_guard lock(mutex_);
+    if (!threadFailure_) threadFailure_ = std::current_exception();
+    changed_.notify_all();
   }
 }
 
@@ -181,7 +193,7 @@ bool ParallelSheetRows::NextParsed(Parsed& parsed) {
   }
   std::unique_lock lock(mutex_);
   const auto ready = [this] {
-    return parsed_.contains(consumed_) || (cuttingEnded_ && consumed_ >= cut_);
+    return parsed_.contains(consumed_) || (cuttingEnded_ && consumed_ >= cut_) || threadFailure_;
   };
   if (!width_) {
     changed_.wait(lock, [&] { return !chunks_.empty() || ready(); });
@@ -197,6 +209,7 @@ bool ParallelSheetRows::NextParsed(Parsed& parsed) {
     }
   }
   changed_.wait(lock, ready);
+  if (threadFailure_) std::rethrow_exception(threadFailure_);
   const auto found = parsed_.find(consumed_);
   if (found == parsed_.end()) return false;
   parsed = std::move(found->second);

@@ -60,6 +60,9 @@ class ParallelSheetRows {
   struct Streaming;
   void Cut();
   void Parse();
+  // Runs a thread's `body`, keeping a failure of its own (memory running out outside a chunk's
+  // parse) for the reading thread, which ends with it.
+  void Guarded(void (ParallelSheetRows::*body)()) noexcept;
   // Stops the threads and joins those that started.
   void Stop() noexcept;
   Parsed ParseChunk(SheetChunk& chunk, std::optional<std::size_t> width) const;
@@ -91,6 +94,7 @@ class ParallelSheetRows {
   RowQueue current_;
   std::unique_ptr<Streaming> streaming_;  // a chunk too rich, parsed a few rows at a time
   std::exception_ptr failure_;            // after the current rows
+  std::exception_ptr threadFailure_;      // ends the reading at once
   std::vector<std::thread> threads_;      // last: they start once the rest is made
 };
 

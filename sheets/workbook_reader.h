@@ -35,10 +35,11 @@ class WorkbookReader {
 
   // The headings first, then each row that is not empty, cut or filled with empty texts to the
   // headings' width; false after the last. InputError naming the place when the sheet is
-  // malformed or passes a limit. The sheet's entry is read to its end before false is
-  // returned, so that its CRC-32 is checked: a damaged sheet ends in an InputError naming the
-  // part (at the latest in place of that false), and none of its rows is to be trusted. Memory
-  // running out while the sheet is read is a ResourceError naming the file and the part.
+  // malformed or passes a limit. The sheet's entry is read through once when the workbook is
+  // opened, before any of its rows: one that does not match its CRC-32, cannot be expanded or
+  // expands past its limits is an InputError naming the part from the Open, so that no row of
+  // it is ever handed on. Memory running out while the sheet is read is a ResourceError naming
+  // the file and the part.
   bool Next(SheetRecord& record);
   const std::string& SheetName() const { return sheet_->SheetName(); }
 

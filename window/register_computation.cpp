@@ -10,6 +10,10 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "csv/csv_reader.h"
 #include "io/file_descriptor.h"
@@ -28,6 +32,17 @@ namespace {
 struct Cancelled : std::runtime_error {
   Cancelled() : std::runtime_error("cancelled") {}
 };
+
+// A thread started for `task`, which completes "cannot start the thread that ..." in the
+// ResourceError of a thread that cannot start (no memory for its stack, a limit on threads).
+template <typename Body>
+std::thread StartThread(const char* task, Body&& body) {
+  try {
+    return std::thread(std::forward<Body>(body));
+  } catch (const std::system_error& error) {
+    throw ResourceError(std::string("cannot start the thread that ") + task + ": " + error.what());
+  }
+}
 
 // Counts what is read and stops the run at the next read once it is cancelled.
 class WatchedSource final : public ByteSource {
@@ -135,8 +150,16 @@ void RegisterComputation::Start(RegisterRequest request, Ended ended) {
   cancel_ = false;
   bytesDone_ = 0;
   bytesToDo_ = 0;
-  thread_ = std::thread(
-      [this, request = std::move(request), ended = std::move(ended)] { Run(request, ended); });
+  try {
+    thread_ = StartThread("works out the register",
+                          [this, request = std::move(request), ended] { Run(request, ended); });
+  } catch (const ResourceError& error) {
+    // Told as a run that failed, so that the window shows it and stays.
+    auto outcome = std::make_shared<RegisterOutcome>();
+    outcome->state = RegisterOutcome::State::Failed;
+    outcome->message = error.what();
+    ended(std::move(outcome));
+  }
 }
 
 double RegisterComputation::Progress() const {
@@ -176,7 +199,7 @@ void RegisterComputation::Run(const RegisterRequest& request, const Ended& ended
       std::atomic<bool> abandonCells{false};
       std::thread cells;
       if (request.readCells) {
-        cells = std::thread([&] {
+        cells = StartThread("reads the register's cells", [&] {
           try {
             readWith([&](ByteSource& source, const RegisterSettings& passSettings) {
               RegisterReading reading = passSettings.reading;

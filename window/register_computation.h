@@ -95,7 +95,8 @@ struct RegisterOutcome {
 
 class RegisterComputation {
  public:
-  // Called on the run's thread with each part, and once it has ended, whatever became of it.
+  // Called on the run's thread with each part, and once it has ended, whatever became of it;
+  // at once, on the caller's, with the failure when the run's thread cannot start.
   using Ended = std::function<void(std::shared_ptr<RegisterOutcome> outcome)>;
 
   RegisterComputation() = default;

@@ -17,6 +17,7 @@
 #include <exception>
 #include <iterator>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "rows/row_batch.h"
@@ -100,17 +101,25 @@ bool RegisterWindow::Exporting(const QString& path, Export&& exportTo) {
   std::exception_ptr failure;
   RegisterSummary summary;
   QEventLoop waiting;
+  std::thread exporting;
+  try {
+    exporting = std::thread([&, file = path.toStdString()] {
+      try {
+        summary = exportTo(file);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error& error) {
+    Tell(QStringLiteral("cannot start the thread that writes %1: %2")
+             .arg(QFileInfo(path).fileName(), TextOf(error.what())));
+    return false;
+  }
+  // Its end is told through the event loop, which runs from here on.
   status_->setText(QStringLiteral("Exporting %1…").arg(QFileInfo(path).fileName()));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   exporting_ = true;
-  std::thread exporting([&, file = path.toStdString()] {
-    try {
-      summary = exportTo(file);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-  });
   waiting.exec(QEventLoop::ExcludeUserInputEvents);
   exporting.join();
   exporting_ = false;

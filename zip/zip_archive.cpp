@@ -137,4 +137,8 @@ std::unique_ptr<ZipEntry> ZipArchive::Open(const std::string& entry,
   return std::make_unique<ZipEntry>(file, where, mostBytes, compressed, limits_);
 }
 
+void ZipArchive::Check(const std::string& entry, std::uint64_t mostBytes) const {
+  Open(entry, mostBytes)->ReadToEnd();
+}
+
 }  // namespace depreciation

@@ -39,6 +39,9 @@ class ZipArchive {
   // The expanded bytes of `entry`; InputError naming the archive and the entry when it is
   // missing, encrypted, damaged, larger than `mostBytes` or expands too far.
   std::unique_ptr<ZipEntry> Open(const std::string& entry, std::uint64_t mostBytes) const;
+  // Reads `entry` through once, as Open and ZipEntry::ReadToEnd would, failing as they do: a
+  // reader that hands on what it reads as it goes checks the entry whole first.
+  void Check(const std::string& entry, std::uint64_t mostBytes) const;
 
  private:
   ZipArchive(zip_t* archive, std::string name, const ZipLimits& limits)

@@ -224,7 +224,9 @@ namespace {
 
 // An xlsx workbook whose first sheet holds the headings Asset, Purchase Date, Value and Life, then
 // `rows`; `prologue` comes before its <worksheet>.
-std::string WorkbookOf(const std::string& rows, const std::string& prologue = "") {
+std::string WorkbookOf(
+    const std::string& rows, const std::string& prologue = "",
+    depreciation::testing::ZipMethod method = depreciation::testing::ZipMethod::Deflated) {
   const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   const std::string relationships =
       "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -233,19 +235,49 @@ std::string WorkbookOf(const std::string& rows, const std::string& prologue = ""
       "<row r=\"1\"><c t=\"inlineStr\"><is><t>Asset</t></is></c><c t=\"inlineStr\"><is><t>"
       "Purchase Date</t></is></c><c t=\"inlineStr\"><is><t>Value</t></is></c><c "
       "t=\"inlineStr\"><is><t>Life</t></is></c></row>";
-  return depreciation::testing::MakeZip({
-      {"_rels/.rels", "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" +
-                          relationships +
-                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
-                              "\"><sheets><sheet name=\"Register\" sheetId=\"1\" r:id=\"r1\"/>"
-                              "</sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" + relationships +
-           "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml", prologue + "<worksheet xmlns=\"" + main + "\"><sheetData>" +
-                                       headings + rows + "</sheetData></worksheet>"},
-  });
+  return depreciation::testing::MakeZip(
+      {
+          {"_rels/.rels", "<Relationships xmlns=\"" + package +
+                              "\"><Relationship Id=\"r1\" Type=\"" + relationships +
+                              "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+          {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
+                                  "\"><sheets><sheet name=\"Register\" sheetId=\"1\" r:id=\"r1\"/>"
+                                  "</sheets></workbook>"},
+          {"xl/_rels/workbook.xml.rels",
+           "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" +
+               relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+          {"xl/worksheets/sheet1.xml", prologue + "<worksheet xmlns=\"" + main + "\"><sheetData>" +
+                                           headings + rows + "</sheetData></worksheet>"},
+      },
+      method);
+}
+
+// An OpenDocument spreadsheet, stored, of the headings and the assets of rows 2 to `to` as
+// AssetRows writes them.
+std::string StoredOdsOf(long to) {
+  const auto text = [](const std::string& text) {
+    return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+           "</text:p></table:table-cell>";
+  };
+  const auto number = [](const std::string& value) {
+    return "<table:table-cell office:value-type=\"float\" office:value=\"" + value + "\"/>";
+  };
+  std::string rows = "<table:table-row>" + text("Asset") + text("Purchase Date") + text("Value") +
+                     text("Life") + "</table:table-row>";
+  for (long row = 2; row <= to; ++row) {
+    rows += "<table:table-row>" + text("asset " + std::to_string(row)) + text("15/03/2003") +
+            number("1000") + number("5") + "</table:table-row>";
+  }
+  return depreciation::testing::MakeZip(
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+       {"content.xml",
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Register\">" +
+            rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}},
+      depreciation::testing::ZipMethod::Stored);
 }
 
 std::string AssetRows(long from, long to) {
@@ -275,9 +307,10 @@ TEST(RegisterInputs, AWorkbookReadsAlikeWhateverTheJobs) {
        WorkbookOf(AssetRows(2, 5), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), 2,
        "cannot read -: xl/worksheets/sheet1.xml: declares the encoding ISO-8859-1, where "
        "workbooks are UTF-8\n"},
-      {"a zip bomb after the headings", WorkbookOf(AssetRows(2, 40) + std::string(4 << 20, ' ')), 1,
-       "-:Register:41: the sheet could not be read past row 41: expands more than 200 times its "
-       "compressed size, as no workbook does (a zip bomb?)\n"},
+      // Found as the sheet is checked, before any asset is read.
+      {"a zip bomb after the headings", WorkbookOf(AssetRows(2, 40) + std::string(4 << 20, ' ')), 2,
+       "cannot read -: xl/worksheets/sheet1.xml: expands more than 200 times its compressed size, "
+       "as no workbook does (a zip bomb?)\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun one = RunProgram({"register", "-", "--jobs", "1"}, c.workbook);
@@ -294,6 +327,38 @@ TEST(RegisterInputs, AWorkbookReadsAlikeWhateverTheJobs) {
   EXPECT_EQ(run.out.find("asset 303"), std::string::npos);
   EXPECT_NE(run.err.find(std::string(kPrefix) + "1 of 301 assets failed\n"), std::string::npos)
       << run.err;
+}
+
+// A sheet whose stored bytes were changed is refused before any asset is worked out, whatever the
+// jobs: no row read from it reaches the output, though its first rows would have been worked out
+// long before its end, and its checksum, were read.
+TEST(RegisterInputs, ADamagedSheetWritesNoRow) {
+  const auto changed = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string damaged =
+      ": its bytes do not match the entry's CRC-32 checksum (the archive is damaged)\n";
+  const struct {
+    const char* what;
+    std::string workbook;
+    std::string err;
+  } cases[] = {
+      {"an xlsx sheet",
+       changed(WorkbookOf(AssetRows(2, 2001), "", depreciation::testing::ZipMethod::Stored),
+               "<v>1000<", "<v>9000<"),
+       "cannot read -: xl/worksheets/sheet1.xml" + damaged},
+      {"an OpenDocument content", changed(StoredOdsOf(2001), "\"1000\"", "\"9000\""),
+       "cannot read -: content.xml" + damaged},
+  };
+  for (const auto& c : cases) {
+    for (const char* jobs : {"1", "4"}) {
+      const ProgramRun run =
+          RunProgram({"register", "-", "--format", "csv", "--jobs", jobs}, c.workbook);
+      EXPECT_EQ(run.status, 2) << c.what << ", jobs " << jobs;
+      EXPECT_EQ(run.out, "") << c.what << ", jobs " << jobs;
+      EXPECT_EQ(run.err, kPrefix + c.err) << c.what << ", jobs " << jobs;
+    }
+  }
 }
 
 }  // namespace

@@ -283,10 +283,11 @@ TEST(SheetBounds, OneReadingWhateverTheParsers) {
        Xlsx(kHeadings + AssetRows(3) + "<row r=\"5\"><c t=\"inlineStr\" x=\"" + pseudoRandom +
             "\"/></row>"),
        4, "input: cannot read book:Register:5: an XML token longer than 16 MiB"},
+      // Found as the sheet is checked, before any row is read.
       {"a zip bomb after the headings", Xlsx(kHeadings + AssetRows(3) + std::string(4 << 20, ' ')),
-       4,
-       "input: cannot read book:Register:5: expands more than 200 times its compressed size, as "
-       "no workbook does (a zip bomb?)"},
+       0,
+       "input: cannot read book: xl/worksheets/sheet1.xml: expands more than 200 times its "
+       "compressed size, as no workbook does (a zip bomb?)"},
       {"an XML error in row 30,002 of a sheet of one line",
        Xlsx(kHeadings + AssetRows(30000) + "<row r=\"30002\"><c><v>1</c></row>" + AssetRows(100)),
        30001, "input: cannot read book:Register:30002: not well-formed XML: mismatched tag"},

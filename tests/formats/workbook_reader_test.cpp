@@ -638,7 +638,8 @@ TEST(WorkbookReader, RefusedWithAMessage) {
       {"XML that is not well-formed", sheetWith("<row><c><v>1</c></row>"),
        "input: cannot read book:Register:1: not well-formed XML: mismatched tag"},
       {"a zip bomb", bomb,
-       "input: cannot read book:Register:1: expands more than 200 times its compressed size",
+       "input: cannot read book: xl/worksheets/sheet1.xml: expands more than 200 times its "
+       "compressed size",
        limitsWith([](WorkbookLimits& limits) {
          limits.sheetBytes = 1 << 20;
          limits.xml.tokenBytes = 1 << 20;  // expat holds the blanks as it holds a token
@@ -707,22 +708,27 @@ TEST(WorkbookReader, RefusedWithAMessage) {
   EXPECT_EQ(Refusal(Xlsx({}), SmallLimits()), "");
 }
 
-// A damaged entry, as a flipped bit or a changed digit leaves it, ends its reading with an error
-// that names it, whichever part it is and however many parsers read the sheet.
+// A damaged entry, as a flipped bit or a changed digit leaves it, is refused with an error that
+// names it, whichever part it is and however many parsers read the sheet, before any record is
+// handed on: none of its rows is to be trusted.
 TEST(WorkbookReader, ADamagedEntryIsRefusedNamingIt) {
   XlsxParts parts;
   parts.rows =
       "<row><c t=\"inlineStr\"><is><t>Value</t></is></c></row><row><c><v>10000</v></c></row>";
   parts.sharedStrings = "<si><t>shared</t></si>";
-  // Stored as they are, so that a digit can be changed where it stands.
-  const std::string stored = MakeZip(XlsxEntries(parts), ZipMethod::Stored);
-  const std::string ods =
-      MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-               {"content.xml", kOdsHead +
-                                   "<table:table-row><table:table-cell office:value-type=\"float\" "
-                                   "office:value=\"10000\"/></table:table-row>" +
-                                   kOdsTail}},
-              ZipMethod::Stored);
+  // Sheets long enough that their first rows are parsed well before their end is read; stored as
+  // they are, so that a digit can be changed where it stands.
+  XlsxParts longParts = parts;
+  std::string odsRows;
+  for (int i = 0; i < 10000; ++i) {
+    longParts.rows += "<row><c><v>" + std::to_string(i) + "</v></c></row>";
+    odsRows += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" +
+               std::to_string(10000 + i) + "\"/></table:table-row>";
+  }
+  const std::string stored = MakeZip(XlsxEntries(longParts), ZipMethod::Stored);
+  const std::string ods = MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                   {"content.xml", kOdsHead + odsRows + kOdsTail}},
+                                  ZipMethod::Stored);
   const std::string damaged =
       ": its bytes do not match the entry's CRC-32 checksum (the "
       "archive is damaged)";
@@ -750,7 +756,9 @@ TEST(WorkbookReader, ADamagedEntryIsRefusedNamingIt) {
   EXPECT_EQ(ReadWith(ods, 1).error, "");
   for (const auto& c : cases) {
     for (const unsigned parsers : {1u, 3u}) {
-      EXPECT_EQ(ReadWith(c.archive, parsers).error, c.message) << c.what << ", " << parsers;
+      const Reading reading = ReadWith(c.archive, parsers);
+      EXPECT_EQ(reading.error, c.message) << c.what << ", " << parsers;
+      EXPECT_EQ(reading.records.size(), 0U) << c.what << ", " << parsers;
     }
   }
 

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A register's records from a workbook: a sheet that cannot be read past a row keeps the assets
 // before it and ends in one failure that names the row; the records read ahead are bounded by
-// their bytes, whatever their texts.
+// their bytes, whatever their texts, and a thread to read them that cannot start is named.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/byte_source.h"
+#include "io/io_errors.h"
 #include "register/read_ahead_records.h"
 #include "register/register_records.h"
 #include "tests/formats/zip_maker.h"
@@ -118,6 +126,50 @@ TEST(ReadAheadRecords, HoldsAFewHundredKilobytesWhateverTheRecords) {
               ReadAheadRecords::kBytesAhead + ReadAheadRecords::kBatchBytes + record)
         << c.what;
   }
+}
+
+// A sanitizer's shadow memory cannot live within the address space the next test leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// In a child whose address space has no room for another thread's stack (one larger than any
+// stack the library keeps for reuse), the thread that reads ahead cannot start: a ResourceError
+// that names it.
+TEST(ReadAheadRecords, AThreadThatCannotStartIsAResourceErrorNamingIt) {
+  if (kSanitized) GTEST_SKIP() << "under a sanitizer";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pthread_attr_t large;
+    pthread_attr_init(&large);
+    pthread_attr_setstacksize(&large, std::size_t{64} << 20);
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    const rlim_t room = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (1 << 20);
+    const rlimit limit{room, room};
+    if (pthread_setattr_default_np(&large) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    int status = 1;  // the thread started
+    try {
+      const ReadAheadRecords ahead(std::make_unique<LongNames>(1, 1));
+    } catch (const ResourceError& error) {
+      const std::string_view message = error.what();
+      status =
+          message.starts_with("cannot start the thread that reads the register ahead: ") ? 0 : 2;
+    } catch (...) {
+      status = 2;
+    }
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the thread started; 2: another failure or message";
 }
 
 }  // namespace
