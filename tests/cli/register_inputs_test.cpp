@@ -268,16 +268,7 @@ std::string StoredOdsOf(long to) {
     rows += "<table:table-row>" + text("asset " + std::to_string(row)) + text("15/03/2003") +
             number("1000") + number("5") + "</table:table-row>";
   }
-  return depreciation::testing::MakeZip(
-      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-       {"content.xml",
-        "<office:document-content "
-        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
-        "<office:spreadsheet><table:table table:name=\"Register\">" +
-            rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}},
-      depreciation::testing::ZipMethod::Stored);
+  return depreciation::testing::MakeOds(rows, depreciation::testing::ZipMethod::Stored);
 }
 
 std::string AssetRows(long from, long to) {

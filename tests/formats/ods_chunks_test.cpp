@@ -20,6 +20,7 @@
 namespace {
 
 using namespace depreciation;
+using depreciation::testing::MakeOds;
 using depreciation::testing::MakeZip;
 
 const std::string kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
@@ -110,35 +111,30 @@ TEST(OdsChunks, TheSameRowsHoweverTheContentIsCut) {
 }
 
 TEST(OdsChunks, AFaultNamesItsRowWhicheverChunkItIsIn) {
-  const std::string start = "<office:document-content xmlns:office=\"" + kOffice +
-                            "\" xmlns:table=\"" + kTable + "\" xmlns:text=\"" + kText +
-                            "\"><office:body><office:spreadsheet><table:table table:name=\"R\">";
-  const std::string end =
-      "</table:table></office:spreadsheet></office:body></office:document-content>";
   std::string rows = Row({"Asset", "Value"}) + Row({"a", "1"}, " table:number-rows-repeated=\"5\"");
   for (int i = 0; i < 50; ++i) rows += Row({"b", std::to_string(i)});
   struct Case {
     const char* what;
-    std::string content;
+    std::string archive;
     std::size_t rows;
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"a mismatched tag", start + rows + "<table:table-row><text:p>x</table:table-row>" + end, 56,
-       "cannot read book:R:57: not well-formed XML: mismatched tag"},
-      {"a row group left open", start + rows + "<table:table-row-group>" + Row({"c"}) + end, 57,
-       "cannot read book:R:58: not well-formed XML: mismatched tag"},
+      {"a mismatched tag", MakeOds(rows + "<table:table-row><text:p>x</table:table-row>"), 56,
+       "cannot read book:Register:57: not well-formed XML: mismatched tag"},
+      {"a row group left open", MakeOds(rows + "<table:table-row-group>" + Row({"c"})), 57,
+       "cannot read book:Register:58: not well-formed XML: mismatched tag"},
       {"a namespace written with a character reference",
-       start + rows + "<table:table-row-group xmlns:t=\"urn&#58;x\">" + Row({"c"}) +
-           "</table:table-row-group>" + end,
+       MakeOds(rows + "<table:table-row-group xmlns:t=\"urn&#58;x\">" + Row({"c"}) +
+               "</table:table-row-group>"),
        56,
-       "cannot read book:R:57: the namespace xmlns:t is written with character references, "
+       "cannot read book:Register:57: the namespace xmlns:t is written with character references, "
        "which this reader does not follow"},
-      {"content in UTF-16", std::string("\xFF\xFE<\0o\0", 6), 0,
+      {"content in UTF-16", Ods(std::string("\xFF\xFE<\0o\0", 6)), 0,
        "cannot read book: content.xml: is written in UTF-16, where workbooks are UTF-8"},
   };
   for (const Case& c : cases) {
-    const Reading reading = ReadEveryWay(Ods(c.content));
+    const Reading reading = ReadEveryWay(c.archive);
     EXPECT_EQ(reading.rows.size(), c.rows) << c.what;
     EXPECT_EQ(reading.error, c.error) << c.what;
   }

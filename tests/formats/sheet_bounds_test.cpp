@@ -79,17 +79,10 @@ std::string AssetRows(int count) {
 }
 
 std::string Ods(const std::string& rows) {
-  return MakeZip(
-      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-       {"content.xml",
-        "<office:document-content "
-        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
-        "<office:spreadsheet><table:table table:name=\"Register\"><table:table-row>"
-        "<table:table-cell><text:p>Asset</text:p></table:table-cell><table:table-cell>"
-        "<text:p>Value</text:p></table:table-cell></table:table-row>" +
-            rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}});
+  return depreciation::testing::MakeOds(
+      "<table:table-row><table:table-cell><text:p>Asset</text:p></table:table-cell>"
+      "<table:table-cell><text:p>Value</text:p></table:table-cell></table:table-row>" +
+      rows);
 }
 
 struct Reading {

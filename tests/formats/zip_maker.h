@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zip archives made in memory with libzip, for workbooks crafted to show one case each: their
-// entries deflated or stored as they are (so that a test can change their bytes in place).
+// entries deflated or stored as they are (so that a test can change their bytes in place), and
+// OpenDocument spreadsheets of given rows.
 #pragma once
 
 #include <zip.h>
@@ -41,6 +42,21 @@ inline std::string MakeZip(const ZipEntries& entries, ZipMethod method = ZipMeth
   zip_source_free(buffer);
   zip_error_fini(&error);
   return bytes;
+}
+
+// An OpenDocument spreadsheet whose first table, "Register", holds `rows` (their XML, under the
+// usual prefixes office, table and text).
+inline std::string MakeOds(const std::string& rows, ZipMethod method = ZipMethod::Deflated) {
+  return MakeZip(
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+       {"content.xml",
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Register\">" +
+            rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}},
+      method);
 }
 
 }  // namespace depreciation::testing
