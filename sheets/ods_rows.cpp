@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "schedule/errors.h"
 #include "sheets/cell_values.h"
@@ -243,8 +244,10 @@ void OdsRows::EndRow() {
   const bool empty = row_.fault.empty() && !rowHasContent_;
   if (!empty) {
     if (nextRow_ + rowRepeat_ - 1 > kMostSheetRows) Fail("a row past the last a sheet holds");
-    std::size_t bytes = sizeof(RepeatedRow) + row_.cells.size() * sizeof(SheetCell);
-    for (const SheetCell& cell : row_.cells) bytes += cell.text.size();
+    const std::size_t bytes = std::accumulate(
+        row_.cells.begin(), row_.cells.end(),
+        sizeof(RepeatedRow) + row_.cells.size() * sizeof(SheetCell),
+        [](std::size_t sum, const SheetCell& cell) { return sum + cell.text.size(); });
     ready_.push_back({std::move(row_), rowRepeat_});
     if (!width_) width_ = ready_.back().record.cells.size();
     heldBytes_ += bytes;

@@ -111,7 +111,8 @@ std::string OdsRowsLayout::Before() const {
 
 std::string OdsRowsLayout::After() const {
   std::string after;
-  for (auto open = open_.rbegin(); open != open_.rend(); ++open) after += "</" + open->name + ">";
+  std::for_each(open_.rbegin(), open_.rend(),
+                [&after](const Open& open) { after += "</" + open.name + ">"; });
   return after;
 }
 

@@ -11,7 +11,6 @@ namespace depreciation {
 namespace {
 
 constexpr std::string_view kMimeTypeEntry = "mimetype";
-constexpr std::string_view kContentEntry = "content.xml";
 constexpr std::string_view kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
 
 }  // namespace
@@ -36,8 +35,6 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive) {
 OdsSheetReader::OdsSheetReader(const ZipArchive& archive, unsigned parsers,
                                const WorkbookLimits& limits)
     : where_("cannot read " + archive.Name() + ": " + std::string(kContentEntry)), layout_(where_) {
-  // A row handed on cannot be called back: the content is trusted only once all of it is checked.
-  archive.Check(std::string(kContentEntry), limits.sheetBytes);
   source_ = archive.Open(std::string(kContentEntry), limits.sheetBytes);
   chunker_ = std::make_unique<SheetChunker>(*source_, where_, layout_, limits.sheetChunkBytes);
   chunker_->Begin();

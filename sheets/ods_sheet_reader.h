@@ -21,10 +21,11 @@ bool IsOpenDocumentSpreadsheet(const ZipArchive& archive);
 
 class OdsSheetReader final : public SheetReader {
  public:
+  static constexpr const char* kContentEntry = "content.xml";
   // `archive` must outlive the reader; more than one of `parsers` reads the rows in chunks on
-  // threads of their own. InputError when it has no content to read, content that is damaged
-  // (it is read through once, its CRC-32 checked, before any row is), or what comes before the
-  // rows is refused.
+  // threads of their own. InputError when it has no content to read, or what comes before the
+  // rows is refused. The content's CRC-32 is checked at its end (WorkbookReader checks it whole
+  // beside the parsing, before any row is handed on).
   explicit OdsSheetReader(const ZipArchive& archive, unsigned parsers = 1,
                           const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;

@@ -236,10 +236,7 @@ struct ParallelSheetRows::Streaming {
   std::unique_ptr<XmlStream> stream;
 };
 
-void ParallelSheetRows::StreamOn() {
-  Streaming& streaming = *streaming_;
-  bool more = false;
-  std::exception_ptr failure;
+bool ParallelSheetRows::StreamStep(Streaming& streaming, std::exception_ptr& failure) {
   try {
     if (!streaming.rows) {
       streaming.rows = makeRows_(streaming.ready, streaming.chunk.rowBefore, width_);
@@ -248,22 +245,28 @@ void ParallelSheetRows::StreamOn() {
     }
     streaming.rows->HoldAtMost(kMostChunkRowBytes, streaming.stream.get());
     try {
-      more = streaming.stream->Parse();
+      return streaming.stream->Parse();
     } catch (const ChunkCutShort&) {
       if (streaming.chunk.failure) std::rethrow_exception(streaming.chunk.failure);
       streaming.rows->CutRowShort(streaming.chunk.rowCut);
+      return false;
     }
   } catch (...) {
     failure = streaming.rows ? CurrentAsFault(*streaming.rows) : std::current_exception();
-    more = false;
+    return false;
   }
+}
+
+void ParallelSheetRows::StreamOn() {
+  Streaming& streaming = *streaming_;
+  std::exception_ptr failure;
+  const bool more = StreamStep(streaming, failure);
   current_ = std::move(streaming.ready);
   streaming.ready.clear();
   if (streaming.rows) NoteWidth(streaming.rows->Width());
-  if (!more) {
-    failure_ = failure;
-    streaming_.reset();
-  }
+  if (more) return;
+  failure_ = failure;
+  streaming_.reset();
 }
 
 bool ParallelSheetRows::Next(SheetRecord& record) {

@@ -69,6 +69,8 @@ class ParallelSheetRows {
   std::exception_ptr CurrentAsFault(const ChunkRows& rows) const;
   bool NextParsed(Parsed& parsed);
   void NoteWidth(const std::optional<std::size_t>& width);
+  // The next rows of the chunk read a few at a time; false once it has ended, with `failure`.
+  bool StreamStep(Streaming& streaming, std::exception_ptr& failure);
   void StreamOn();
 
   MakeRows makeRows_;

@@ -53,6 +53,9 @@ struct WorkbookLimits {
   // The sheet's XML is parsed in chunks of whole rows of about this many bytes (see
   // sheet_chunks.h); smaller ones only for tests that cut a small sheet often.
   std::size_t sheetChunkBytes = std::size_t{128} * 1024;
+  // The rows read ahead while the sheet is checked whole beside their parsing (none is handed on
+  // before it has passed): their bytes, at most.
+  std::size_t heldRowBytes = std::size_t{16} << 20;
   ZipLimits zip;
   XmlLimits xml;
 };

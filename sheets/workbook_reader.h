@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "sheets/sheet_check.h"
 #include "sheets/sheet_reader.h"
 #include "sheets/workbook_limits.h"
 #include "zip/zip_archive.h"
@@ -35,11 +38,11 @@ class WorkbookReader {
 
   // The headings first, then each row that is not empty, cut or filled with empty texts to the
   // headings' width; false after the last. InputError naming the place when the sheet is
-  // malformed or passes a limit. The sheet's entry is read through once when the workbook is
-  // opened, before any of its rows: one that does not match its CRC-32, cannot be expanded or
-  // expands past its limits is an InputError naming the part from the Open, so that no row of
-  // it is ever handed on. Memory running out while the sheet is read is a ResourceError naming
-  // the file and the part.
+  // malformed or passes a limit. The sheet's entry is read through once beside the parsing of
+  // its rows, and no row is handed on before all of it has passed: one that does not match its
+  // CRC-32, cannot be expanded or expands past its limits is an InputError naming the part from
+  // the first Next (the headings'), with no row handed on. Memory running out while the sheet is
+  // read is a ResourceError naming the file and the part.
   bool Next(SheetRecord& record);
   const std::string& SheetName() const { return sheet_->SheetName(); }
 
@@ -47,9 +50,17 @@ class WorkbookReader {
   WorkbookReader(std::unique_ptr<ZipArchive> archive, unsigned parsers,
                  const WorkbookLimits& limits);
 
+  bool ReadSheet(SheetRecord& record);
+  void HoldRowsUntilChecked();
+
   std::unique_ptr<ZipArchive> archive_;
   std::unique_ptr<SheetReader> sheet_;
-  std::string sheetPart_;  // the sheet's entry in the archive, for messages
+  std::string sheetPart_;              // the sheet's entry in the archive, for messages
+  std::unique_ptr<SheetCheck> check_;  // until it has passed
+  std::size_t mostHeldBytes_;
+  std::deque<SheetRecord> held_;
+  bool sheetEnded_ = false;    // with the rows held
+  std::exception_ptr failed_;  // the sheet's, after the rows held
   std::size_t width_ = 0;
   bool headingsRead_ = false;
 };

@@ -9,8 +9,6 @@ namespace depreciation {
 XlsxSheetReader::XlsxSheetReader(const ZipArchive& archive, unsigned parsers,
                                  const WorkbookLimits& limits)
     : workbook_(ReadXlsxWorkbook(archive, limits)) {
-  // A row handed on cannot be called back: the sheet is trusted only once all of it is checked.
-  archive.Check(workbook_.sheetPath, limits.sheetBytes);
   source_ = archive.Open(workbook_.sheetPath, limits.sheetBytes);
   std::string place = archive.Name() + ":" + workbook_.sheetName;
   std::string where = "cannot read " + archive.Name() + ": " + workbook_.sheetPath;

@@ -18,8 +18,9 @@ namespace depreciation {
 class XlsxSheetReader final : public SheetReader {
  public:
   // `archive` must outlive the reader; more than one of `parsers` reads the sheet's rows in
-  // chunks on threads of their own. InputError when the workbook's parts do not do, the sheet's
-  // entry included: it is read through once (its CRC-32 checked) before any row is.
+  // chunks on threads of their own. InputError when the workbook's parts do not do. The sheet's
+  // CRC-32 is checked at its end (WorkbookReader checks it whole beside the parsing, before any
+  // row is handed on).
   XlsxSheetReader(const ZipArchive& archive, unsigned parsers, const WorkbookLimits& limits = {});
   bool Next(SheetRecord& record) override;
   const std::string& SheetName() const override { return workbook_.sheetName; }

@@ -144,7 +144,7 @@ void RegisterComputation::Wait() {
   if (thread_.joinable()) thread_.join();
 }
 
-void RegisterComputation::Start(RegisterRequest request, Ended ended) {
+void RegisterComputation::Start(RegisterRequest request, const Ended& ended) {
   Cancel();
   Wait();
   cancel_ = false;

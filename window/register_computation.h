@@ -105,7 +105,7 @@ class RegisterComputation {
   RegisterComputation& operator=(const RegisterComputation&) = delete;
 
   // Starts a run, after stopping the one under way.
-  void Start(RegisterRequest request, Ended ended);
+  void Start(RegisterRequest request, const Ended& ended);
   // Asks the run under way to stop; it ends as Cancelled.
   void Cancel() { cancel_ = true; }
   // Waits for the run under way to end.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zip/zip_archive.h"
 
+#include <cstdio>
+#include <string>
+
 #include "io/io_errors.h"
 #include "text/size_text.h"
 #include "zip/counted_source.h"
@@ -93,7 +96,10 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenStream(std::FILE* file, std::string 
     throw InputError("cannot read " + name + ": " + message);
   }
   library.errorFini(&error);
-  return OpenSource(source, std::move(name), limits);
+  const int descriptor = fileno(file);
+  auto opened = OpenSource(source, std::move(name), limits);
+  opened->descriptor_ = descriptor;
+  return opened;
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::string name,
@@ -104,7 +110,9 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::string_view bytes, std::s
   zip_source_t* source = library.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
   library.errorFini(&error);
   if (source == nullptr) throw ResourceError("cannot read " + name + ": out of memory");
-  return OpenSource(source, std::move(name), limits);
+  auto opened = OpenSource(source, std::move(name), limits);
+  opened->bytes_ = bytes;
+  return opened;
 }
 
 ZipArchive::~ZipArchive() { ZipLibrary::Get().discard(archive_); }
@@ -137,8 +145,17 @@ std::unique_ptr<ZipEntry> ZipArchive::Open(const std::string& entry,
   return std::make_unique<ZipEntry>(file, where, mostBytes, compressed, limits_);
 }
 
-void ZipArchive::Check(const std::string& entry, std::uint64_t mostBytes) const {
-  Open(entry, mostBytes)->ReadToEnd();
+std::unique_ptr<ZipArchive> ZipArchive::Reopen() const {
+  try {
+    if (bytes_.data() != nullptr) return OpenBytes(bytes_, name_, limits_);
+    if (descriptor_ < 0) return nullptr;
+    // The same file, whatever its name now, with an offset of its own.
+    std::FILE* file = std::fopen(("/proc/self/fd/" + std::to_string(descriptor_)).c_str(), "rbe");
+    if (file == nullptr) return nullptr;
+    return OpenStream(file, name_, limits_);
+  } catch (const RunFailure&) {
+    return nullptr;  // read once, it is read as it is
+  }
 }
 
 }  // namespace depreciation

@@ -39,9 +39,10 @@ class ZipArchive {
   // The expanded bytes of `entry`; InputError naming the archive and the entry when it is
   // missing, encrypted, damaged, larger than `mostBytes` or expands too far.
   std::unique_ptr<ZipEntry> Open(const std::string& entry, std::uint64_t mostBytes) const;
-  // Reads `entry` through once, as Open and ZipEntry::ReadToEnd would, failing as they do: a
-  // reader that hands on what it reads as it goes checks the entry whole first.
-  void Check(const std::string& entry, std::uint64_t mostBytes) const;
+  // A second reader of the same archive, independent of this one, so that another thread may
+  // read an entry beside it; none when there is no sure way to one (an archive opened by its
+  // path, which may name another file by now, or a file that cannot be opened again).
+  std::unique_ptr<ZipArchive> Reopen() const;
 
  private:
   ZipArchive(zip_t* archive, std::string name, const ZipLimits& limits)
@@ -52,6 +53,8 @@ class ZipArchive {
   zip_t* archive_;
   std::string name_;
   ZipLimits limits_;
+  std::string_view bytes_;  // of OpenBytes
+  int descriptor_ = -1;     // of OpenStream's file, open as long as the archive is
 };
 
 // True when `head`, the first bytes of a file, begin a zip archive.

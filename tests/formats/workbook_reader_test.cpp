@@ -754,11 +754,18 @@ TEST(WorkbookReader, ADamagedEntryIsRefusedNamingIt) {
   };
   EXPECT_EQ(ReadWith(stored, 1).error, "");
   EXPECT_EQ(ReadWith(ods, 1).error, "");
+  // The rows read while the sheet is checked are held back, whether they fit in what may be held
+  // or the reading waits for the check with it full.
+  WorkbookLimits holdingLittle;
+  holdingLittle.heldRowBytes = 1024;
+  EXPECT_EQ(ReadWith(stored, 3, holdingLittle).records.size(), ReadWith(stored, 1).records.size());
   for (const auto& c : cases) {
     for (const unsigned parsers : {1u, 3u}) {
-      const Reading reading = ReadWith(c.archive, parsers);
-      EXPECT_EQ(reading.error, c.message) << c.what << ", " << parsers;
-      EXPECT_EQ(reading.records.size(), 0U) << c.what << ", " << parsers;
+      for (const WorkbookLimits& limits : {WorkbookLimits{}, holdingLittle}) {
+        const Reading reading = ReadWith(c.archive, parsers, limits);
+        EXPECT_EQ(reading.error, c.message) << c.what << ", " << parsers;
+        EXPECT_EQ(reading.records.size(), 0U) << c.what << ", " << parsers;
+      }
     }
   }
 
