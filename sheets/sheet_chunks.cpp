@@ -74,8 +74,10 @@ void SheetChunker::CheckBeginning(bool whole) const {
 }
 
 SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) {
-  char quote = 0;
-  std::size_t i = at + 1;
+  // A tag longer than the bytes in hand is scanned on from where the last read ended.
+  const bool resumed = partialTag_.at == at;
+  char quote = resumed ? partialTag_.quote : 0;
+  std::size_t i = resumed ? at + partialTag_.scanned : at + 1;
   for (; i < buffer_.size(); ++i) {
     const char c = buffer_[i];
     if (quote != 0) {
@@ -86,7 +88,11 @@ SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) 
       break;
     }
   }
-  if (i >= buffer_.size()) return Scan::NeedMore;
+  if (i >= buffer_.size()) {
+    partialTag_ = {at, i - at, quote};
+    return Scan::NeedMore;
+  }
+  partialTag_ = {};
   end = i + 1;
   const std::string_view tag = std::string_view(buffer_).substr(at, end - at);
   const bool empty = tag[tag.size() - 2] == '/';
@@ -165,6 +171,9 @@ void SheetChunker::Drop(std::size_t end) {
   buffer_.erase(0, end);
   scanned_ -= std::min(scanned_, end);
   rowStart_ -= std::min(rowStart_, end);
+  if (partialTag_.at != std::string::npos) {
+    partialTag_.at = partialTag_.at >= end ? partialTag_.at - end : std::string::npos;
+  }
 }
 
 void SheetChunker::TakeChunk(std::size_t end, SheetChunk& chunk) {

@@ -97,6 +97,12 @@ class SheetChunker {
   int rowDepth_ = 0;          // the depth of the row being scanned
   std::size_t rowStart_ = 0;  // in buffer_, where the row being scanned begins
   bool skippingRow_ = false;  // the rest of a row cut short is passed over
+  struct PartialTag {
+    std::size_t at = std::string::npos;  // in buffer_, where the start tag begins
+    std::size_t scanned = 0;             // from `at`, how far it is scanned
+    char quote = 0;                      // the quote open there
+  };
+  PartialTag partialTag_;
   long linesBefore_ = 1;
   long rowBeforeChunk_ = 0;
   std::string beforeChunk_;
