@@ -76,7 +76,7 @@ void SheetChunker::CheckBeginning(bool whole) const {
 SheetChunker::Scan SheetChunker::ScanStartTag(std::size_t at, std::size_t& end) {
   // A tag longer than the bytes in hand is scanned on from where the last read ended.
   const bool resumed = partialTag_.at == at;
-  char quote = resumed ? partialTag_.quote : 0;
+  char quote = resumed ? partialTag_.quote : '\0';
   std::size_t i = resumed ? at + partialTag_.scanned : at + 1;
   for (; i < buffer_.size(); ++i) {
     const char c = buffer_[i];
