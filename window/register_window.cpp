@@ -535,6 +535,15 @@ QString RegisterWindow::JournalText() const { return journal_->toPlainText(); }
 
 void RegisterWindow::SelectAsset(int row) { assetsView_->setCurrentIndex(assets_.index(row, 0)); }
 
+AssetRecord RegisterWindow::AssetAt(int row) const {
+  CsvRecord record;
+  record.fields = table_->RowCells(row);
+  record.line = table_->Line(row);
+  AssetRecord asset;
+  columns_->Extract(record, asset);
+  return asset;
+}
+
 void RegisterWindow::ShowSchedule() {
   ScheduleModel& rows = scheduleView_->Rows();
   const int row = assetsView_->currentIndex().row();
@@ -542,11 +551,7 @@ void RegisterWindow::ShowSchedule() {
   const ScheduleModel::Run run(rows);
   rows.Clear();
   if (!table_ || !columns_ || row < 0 || row >= table_->RowCount()) return;
-  CsvRecord record;
-  record.fields = table_->RowCells(row);
-  record.line = table_->Line(row);
-  AssetRecord asset;
-  columns_->Extract(record, asset);
+  const AssetRecord asset = AssetAt(row);
   if (asset.fault) {
     scheduleProblem_->setText(TextOf(*asset.fault));
     return;

@@ -112,6 +112,8 @@ class RegisterWindow final : public QMainWindow {
   bool JournalShown() const;
   void RunEnded(const std::shared_ptr<RegisterOutcome>& outcome, int generation);
   void ShowNoFigures(const Parts& parts);
+  // The asset of the register table's row `row` as the register reads it, its fault if any.
+  AssetRecord AssetAt(int row) const;
   void ShowSchedule();
   void UpdateTitle();
   void UpdateProgress();

@@ -148,11 +148,7 @@ bool RegisterWindow::ExportSelectedSchedule(const QString& path) {
     return false;
   }
   // The asset's texts are taken here: the table is the interface thread's.
-  CsvRecord record;
-  record.fields = table_->RowCells(row);
-  record.line = table_->Line(row);
-  AssetRecord asset;
-  columns_->Extract(record, asset);
+  const AssetRecord asset = AssetAt(row);
   if (asset.fault) {
     Tell(TextOf(*asset.fault));
     return false;
